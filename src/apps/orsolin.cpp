@@ -1,0 +1,2 @@
+// Orsolin: the earlier edition of the grade-book viewer.
+int main() { return 0; }

@@ -1,0 +1,1 @@
+namespace gb_ui_placeholder {}
