@@ -1,4 +1,6 @@
 list(APPEND GB_CORE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/GradeStore.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TextDatabase.cpp
 )
 list(APPEND GB_UI_SOURCES
 )
