@@ -41,8 +41,11 @@ QByteArray iconvName(int number) {
 }  // namespace
 
 struct CodePage::Iconv {
-    iconv_t cd;
+    explicit Iconv(iconv_t descriptor) : cd(descriptor) {}
+    Iconv(const Iconv&) = delete;
+    Iconv& operator=(const Iconv&) = delete;
     ~Iconv() { iconv_close(cd); }
+    iconv_t cd;
 };
 
 CodePage::CodePage(int number) : number_(number) {
@@ -57,7 +60,7 @@ CodePage::CodePage(int number) : number_(number) {
         number_ = 1252;  // a code page this system cannot decode: the usual Western one
         return;
     }
-    iconv_ = std::make_unique<Iconv>(Iconv{cd});
+    iconv_ = std::make_unique<Iconv>(cd);
 }
 
 CodePage::~CodePage() = default;

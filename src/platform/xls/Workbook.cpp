@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QtEndian>
 
 #include <algorithm>
 #include <bit>
@@ -110,8 +111,11 @@ private:
 
     // The workbook globals start with a BOF; returns the offset of their first record.
     std::size_t readBof() {
+        if (s_.size() < 4 || qFromLittleEndian<std::uint16_t>(s_.data()) != record::Bof) {
+            throw NotAWorkbook{};
+        }
         const RecordHeader bof = recordAt(s_, 0);
-        if (bof.type != record::Bof || bof.length < 4) {
+        if (bof.length < 4) {
             throw NotAWorkbook{};
         }
         RecordReader r(s_, bof);
@@ -489,7 +493,7 @@ Workbook Workbook::load(const QString& path) {
 const QString& Workbook::path() const {
     return d_->path;
 }
-const std::vector<Sheet>& Workbook::sheets() const {
+const std::vector<Sheet>& Workbook::sheets() const& {
     return d_->sheets;
 }
 int Workbook::activeSheet() const {

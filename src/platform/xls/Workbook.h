@@ -57,7 +57,8 @@ public:
 
     const QString& path() const;
     // In the order of the workbook's tabs, chart sheets included; never empty.
-    const std::vector<Sheet>& sheets() const;
+    const std::vector<Sheet>& sheets() const&;
+    const std::vector<Sheet>& sheets() const&& = delete;  // would outlive the workbook
     // The sheet of that name, compared without regard to case as the spreadsheet does;
     // -1 when there is none.
     int findSheet(QStringView name) const;
