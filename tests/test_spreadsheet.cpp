@@ -1,0 +1,318 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "platform/Failure.h"
+#include "platform/Regional.h"
+#include "platform/xls/Application.h"
+#include "platform/xls/Launcher.h"
+#include "support/XlsFixture.h"
+
+using platform::DataFailure;
+using platform::ExternalFailure;
+using platform::Value;
+using platform::xls::Application;
+using platform::xls::ApplicationFactory;
+using platform::xls::CalcLauncher;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+namespace {
+
+class RecordingLauncher : public platform::xls::SpreadsheetLauncher {
+public:
+    void openWorkbook(const QString& path) override { opened.push_back(path.toStdString()); }
+    std::vector<std::string> opened;
+};
+
+template <typename Failure, typename F>
+std::string failureOf(F&& f) {
+    try {
+        f();
+    } catch (const Failure& failure) {
+        return failure.message().toStdString();
+    }
+    ADD_FAILURE() << "no failure thrown";
+    return {};
+}
+
+// Two workbooks as the callers meet them: a grade workbook saved with a subject sheet
+// active, and a personal-data workbook.
+class SpreadsheetTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        fixture_ = new testsupport::XlsFixture;
+        testsupport::XlsBook grades;
+        grades.sheet("INFO").text(2, 1, "Математика").text(3, 1, "Физика");
+        grades.sheet("Математика")
+            .date(2, 3, QDate(2023, 9, 1))
+            .text(3, 2, "Иванов Иван")
+            .number(3, 3, 5);
+        grades.sheet("Физика").text(3, 2, "Петров Пётр").text(3, 3, "нб");
+        grades.setActive("Физика");
+        gradesPath_ = new QString(fixture_->write(grades, "ДРН-119.xls"));
+        testsupport::XlsBook info;
+        info.sheet("Лист1").text(3, 11, " да ");
+        infoPath_ = new QString(fixture_->write(info, "info.xls"));
+    }
+    static void TearDownTestSuite() {
+        delete gradesPath_;
+        delete infoPath_;
+        delete fixture_;
+    }
+    static const QString& grades() { return *gradesPath_; }
+    static const QString& info() { return *infoPath_; }
+
+    RecordingLauncher launcher;
+    ApplicationFactory factory{launcher};
+    platform::Regional russian{QLocale(QLocale::Russian, QLocale::Russia)};
+
+private:
+    static testsupport::XlsFixture* fixture_;
+    static QString* gradesPath_;
+    static QString* infoPath_;
+};
+
+testsupport::XlsFixture* SpreadsheetTest::fixture_ = nullptr;
+QString* SpreadsheetTest::gradesPath_ = nullptr;
+QString* SpreadsheetTest::infoPath_ = nullptr;
+
+}  // namespace
+
+TEST_F(SpreadsheetTest, OpenMakesTheSavedActiveSheetActive) {
+    Application excel = factory.create();
+    excel.setVisible(false);
+    excel.setSheetsInNewWorkbook(1);
+    excel.Workbooks().Open(grades());
+    EXPECT_EQ(excel.ActiveSheet().Name(), "Физика");
+    EXPECT_EQ(excel.ActiveSheet().Cells(3, 2).Value(), Value::text("Петров Пётр"));
+    EXPECT_EQ(russian.toText(excel.ActiveSheet().Cells(3, 3).Value()), "нб");
+}
+
+TEST_F(SpreadsheetTest, SheetsAreFoundWithoutRegardToCaseAndSelected) {
+    Application excel = factory.create();
+    excel.Workbooks().Open(grades());
+    for (const char* name : {"Математика", "математика", "МАТЕМАТИКА", "мАТЕМАТИКА"}) {
+        excel.Sheets("INFO").Select();
+        excel.Sheets(QString::fromUtf8(name)).Select();
+        EXPECT_EQ(excel.ActiveSheet().Name(), "Математика") << name;
+    }
+    const auto sheet = excel.ActiveSheet();
+    EXPECT_EQ(russian.toText(sheet.Cells(2, 3).Value()), "01.09.2023");
+    EXPECT_EQ(russian.toText(sheet.Cells(3, 3).Value()), "5");
+    EXPECT_EQ(sheet.Cells(3, 2).Value(), Value::text("Иванов Иван"));
+    excel.Sheets("info").Select();
+    EXPECT_EQ(excel.ActiveSheet().Cells(3, 1).Value(), Value::text("Физика"));
+}
+
+TEST_F(SpreadsheetTest, CellsCountFromOneAndAreEmptyBeyondTheUsedRange) {
+    Application excel = factory.create();
+    excel.Workbooks().Open(grades());
+    excel.Sheets("INFO").Select();
+    const auto sheet = excel.ActiveSheet();
+    EXPECT_EQ(sheet.Cells(2, 1).Value(), Value::text("Математика"));
+    EXPECT_EQ(sheet.Cells(1, 1).Value(), Value());
+    EXPECT_EQ(sheet.Cells(31, 2).Value(), Value());
+    EXPECT_EQ(sheet.Cells(65536, 256).Value(), Value());
+    EXPECT_EQ(sheet.Cells(1000000, 1000).Value(), Value());
+    EXPECT_EQ(russian.toText(sheet.Cells(42, 200).Value()), "");
+    for (const auto& [row, col] : {std::pair{0, 1}, {1, 0}, {-1, 5}, {0, 0}}) {
+        const std::string message = failureOf<DataFailure>([&] { sheet.Cells(row, col); });
+        EXPECT_THAT(message, HasSubstr("INFO")) << row << "," << col;
+        EXPECT_THAT(message, HasSubstr(grades().toStdString()));
+    }
+}
+
+TEST_F(SpreadsheetTest, TheWorkbookOpenedLastIsTheActiveWorkbook) {
+    Application excel = factory.create();
+    excel.Workbooks().Open(grades());
+    excel.Workbooks().Open(info());
+    EXPECT_EQ(excel.Workbooks().Count(), 2);
+    EXPECT_EQ(excel.ActiveSheet().Name(), "Лист1");
+    EXPECT_EQ(excel.ActiveSheet().Cells(3, 11).Value(), Value::text(" да "));
+    const std::string message = failureOf<ExternalFailure>([&] { excel.Sheets("INFO"); });
+    EXPECT_THAT(message, HasSubstr(info().toStdString()));
+    EXPECT_THAT(message, HasSubstr("INFO"));
+    // The same workbook opened again in another instance starts from its saved sheet.
+    Application other = factory.create();
+    other.Workbooks().Open(grades());
+    EXPECT_EQ(other.ActiveSheet().Name(), "Физика");
+}
+
+TEST_F(SpreadsheetTest, CloseClosesEveryWorkbookOfTheInstance) {
+    Application excel = factory.create();
+    excel.Workbooks().Open(grades());
+    excel.Workbooks().Open(info());
+    excel.Workbooks().Close();
+    EXPECT_EQ(excel.Workbooks().Count(), 0);
+    EXPECT_THROW(excel.ActiveSheet(), ExternalFailure);
+    EXPECT_THROW(excel.Sheets("INFO"), ExternalFailure);
+    excel.Workbooks().Open(grades());
+    EXPECT_EQ(excel.ActiveSheet().Name(), "Физика");
+}
+
+TEST_F(SpreadsheetTest, FailuresNameTheFileAndTheSheet) {
+    Application excel = factory.create();
+    const QString missing = QDir(QFileInfo(grades()).path()).filePath(".xls");
+    std::string message = failureOf<ExternalFailure>([&] { excel.Workbooks().Open(missing); });
+    EXPECT_THAT(message, HasSubstr(missing.toStdString()));
+    EXPECT_THAT(message, HasSubstr("не найден"));
+    EXPECT_EQ(excel.Workbooks().Count(), 0);
+
+    excel.Workbooks().Open(grades());
+    message = failureOf<ExternalFailure>([&] { excel.Sheets("Химия").Select(); });
+    EXPECT_THAT(message, HasSubstr(grades().toStdString()));
+    EXPECT_THAT(message, HasSubstr("«Химия»"));
+    EXPECT_EQ(excel.ActiveSheet().Name(), "Физика");  // nothing changed
+}
+
+TEST_F(SpreadsheetTest, AWorkbookReadBeforehandOpensLikeOneFromItsPath) {
+    Application excel = factory.create();
+    excel.Workbooks().Open(platform::xls::Workbook::load(grades()));
+    EXPECT_EQ(excel.ActiveSheet().Name(), "Физика");
+    excel.setVisible(true);
+    excel.release();
+    EXPECT_THAT(launcher.opened, ElementsAre(grades().toStdString()));
+}
+
+TEST_F(SpreadsheetTest, ReleaseHandsAVisibleInstancesWorkbooksToTheUser) {
+    struct Case {
+        const char* what;
+        bool visible;
+        int open;  // 0, 1: the grade workbook, 2: both
+        bool close;
+        bool quit;
+        int handedOver;
+    };
+    const Case cases[] = {
+        {"visible, one workbook", true, 1, false, false, 1},
+        {"visible, two workbooks", true, 2, false, false, 2},
+        {"hidden", false, 1, false, false, 0},
+        {"quit", true, 1, false, true, 0},
+        {"closed", true, 2, true, false, 0},
+        {"nothing opened", true, 0, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingLauncher desktop;
+        Application excel = ApplicationFactory(desktop).create();
+        excel.setVisible(c.visible);
+        excel.setSheetsInNewWorkbook(31);
+        if (c.open >= 1) {
+            excel.Workbooks().Open(grades());
+        }
+        if (c.open >= 2) {
+            excel.Workbooks().Open(info());
+        }
+        if (c.close) {
+            excel.Workbooks().Close();
+        }
+        if (c.quit) {
+            excel.Quit();
+        }
+        excel.release();
+        excel.release();
+        std::vector<std::string> expected = {grades().toStdString(), info().toStdString()};
+        expected.resize(static_cast<std::size_t>(c.handedOver));
+        EXPECT_EQ(desktop.opened, expected);
+    }
+}
+
+TEST_F(SpreadsheetTest, DroppingAnInstanceWithoutReleaseHandsOverNothing) {
+    {
+        Application excel = factory.create();
+        excel.setVisible(true);
+        excel.Workbooks().Open(grades());
+    }
+    EXPECT_THAT(launcher.opened, IsEmpty());
+}
+
+namespace {
+
+// A folder of stand-ins for the spreadsheet program: each writes its arguments, one to a
+// line, into a file named after it.
+class FakePrograms {
+public:
+    void add(const QString& name) {
+        const QString script = QDir(dir.path()).filePath(name);
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n");
+        f.close();
+        ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                     QFileDevice::ExeOwner));
+    }
+    QString folder() const { return dir.path(); }
+    // The arguments the program was started with; waits for the detached process.
+    QStringList arguments(const QString& name) const {
+        QFile f(QDir(dir.path()).filePath(name + ".args"));
+        QElapsedTimer timer;
+        timer.start();
+        while (!f.exists() && timer.elapsed() < 10000) {
+            QThread::msleep(20);
+        }
+        QThread::msleep(50);  // let the write finish
+        if (!f.open(QIODevice::ReadOnly)) {
+            return {"<not started>"};
+        }
+        return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+    bool started(const QString& name) const {
+        return QFile::exists(QDir(dir.path()).filePath(name + ".args"));
+    }
+
+private:
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST(CalcLauncher, StartsTheFirstSpreadsheetProgramFoundWithAnArgumentList) {
+    const QString workbook = QStringLiteral("/данные/DATA/EXCEL/ДРН 119; rm -rf ~.xls");
+    struct Case {
+        QStringList present;
+        const char* started;
+        QStringList arguments;
+    };
+    const Case cases[] = {
+        {{"localc", "libreoffice", "soffice"}, "localc", {workbook}},
+        {{"libreoffice", "soffice"}, "libreoffice", {"--calc", workbook}},
+        {{"soffice"}, "soffice", {"--calc", workbook}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.started);
+        FakePrograms programs;
+        for (const QString& p : c.present) {
+            programs.add(p);
+        }
+        CalcLauncher(QStringList{programs.folder()}).openWorkbook(workbook);
+        EXPECT_EQ(programs.arguments(c.started), c.arguments);
+        for (const QString& p : c.present) {
+            if (p != QLatin1String(c.started)) {
+                EXPECT_FALSE(programs.started(p)) << p.toStdString();
+            }
+        }
+    }
+}
+
+TEST(CalcLauncher, ARelativePathIsHandedOverAbsolute) {
+    FakePrograms programs;
+    programs.add("localc");
+    CalcLauncher(QStringList{programs.folder()}).openWorkbook("-calc.xls");
+    EXPECT_EQ(programs.arguments("localc"), QStringList{QDir::current().filePath("-calc.xls")});
+}
+
+TEST(CalcLauncher, NoSpreadsheetProgramIsAFailureNamingIt) {
+    QTemporaryDir empty;
+    const std::string message = failureOf<ExternalFailure>(
+        [&] { CalcLauncher(QStringList{empty.path()}).openWorkbook("/data/ДРН-119.xls"); });
+    EXPECT_THAT(message, HasSubstr("LibreOffice Calc"));
+    EXPECT_THAT(message, HasSubstr("/data/ДРН-119.xls"));
+}
