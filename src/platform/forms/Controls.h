@@ -1,0 +1,184 @@
+#pragma once
+// The controls of the windows, apart from the lists (Lists.h). Each is the Qt widget with the
+// behaviour the windows expect; visible, enabled and tooltip are Qt's own.
+#include <QColor>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QObject>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/forms/Control.h"
+
+namespace forms {
+
+// Reads a picture file. A missing file is an ExternalFailure "file not found", a file that is
+// no picture an ExternalFailure "invalid picture"; both name the file.
+QImage readPicture(const QString& path);
+
+enum class Alignment { Left, Center };
+
+class Label : public Widget<QLabel> {
+    Q_OBJECT
+public:
+    Label(Runtime& rt, QWidget* parent);
+
+    void setCaption(const QString& caption);
+    QString caption() const { return text(); }
+    void setForeColor(const QColor& color);
+    void setBackColor(const QColor& color);
+    // A transparent label shows what lies behind it.
+    void setTransparent(bool on) { setAutoFillBackground(!on); }
+    void setAlignment(Alignment alignment);
+    // With autosize the label takes the size of its text on one line; without it the text
+    // wraps at word boundaries within the label and what does not fit is cut off.
+    void setAutoSize(bool on);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void fit();
+
+    bool autoSize_ = false;
+};
+
+class CommandButton : public Widget<QPushButton> {
+    Q_OBJECT
+public:
+    CommandButton(Runtime& rt, QWidget* parent);
+
+    void setCaption(const QString& caption) { setText(caption); }
+    QString caption() const { return text(); }
+    void onClick(Handler handler) { click_ = std::move(handler); }
+
+protected:
+    // A caption wider than the button wraps onto further lines, as on the desktop.
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Handler click_;
+};
+
+// Option buttons with one holder (a frame, or the window) exclude each other.
+class OptionButton : public Widget<QRadioButton> {
+    Q_OBJECT
+public:
+    OptionButton(Runtime& rt, QWidget* parent);
+
+    void setCaption(const QString& caption) { setText(caption); }
+    QString caption() const { return text(); }
+    bool value() const { return isChecked(); }
+    // Selecting from code raises Click, as the user's selection does.
+    void setValue(bool on);
+    void onClick(Handler handler) { click_ = std::move(handler); }
+
+private:
+    Handler click_;
+};
+
+class Frame : public Widget<QGroupBox>, public Container {
+    Q_OBJECT
+public:
+    Frame(Runtime& rt, QWidget* parent);
+
+    void setCaption(const QString& caption) { setTitle(caption); }
+    QString caption() const { return title(); }
+};
+
+// A line drawn between two points of its holder; the mouse passes through it.
+class Line : public Widget<QWidget> {
+    Q_OBJECT
+public:
+    Line(Runtime& rt, QWidget* parent);
+
+    void setPoints(int x1, int y1, int x2, int y2);  // twips
+    void setBorderWidth(int pixels);
+    void setBorderColor(const QColor& color);
+    int borderWidth() const { return width_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void layOut();
+
+    QPoint from_;  // pixels in the holder
+    QPoint to_;
+    int width_ = 1;
+    QColor color_ = Qt::black;
+};
+
+class Image : public Widget<QWidget> {
+    Q_OBJECT
+public:
+    Image(Runtime& rt, QWidget* parent);
+
+    // Without stretching the control takes the picture's own size; with it the picture is
+    // scaled to the control's size.
+    void setStretch(bool on);
+    bool stretch() const { return stretch_; }
+    void loadPicture(const QString& path);
+    void setPicture(const QImage& picture);
+    const QImage& picture() const { return picture_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void fitPicture();
+
+    QImage picture_;
+    bool stretch_ = false;
+};
+
+// A borderless box with a back colour and a picture from its top-left corner; holds controls.
+class PictureBox : public Widget<QWidget>, public Container {
+    Q_OBJECT
+public:
+    PictureBox(Runtime& rt, QWidget* parent);
+
+    void setBackColor(const QColor& color);
+    void loadPicture(const QString& path);
+    void setPicture(const QImage& picture);
+    const QImage& picture() const { return picture_; }
+    // Sizes the box to its picture, now and whenever the picture changes.
+    void setAutoSize(bool on);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void fitPicture();
+
+    QImage picture_;
+    bool autoSize_ = false;
+};
+
+// Raises its Timer event every interval while enabled; an interval of 0 raises nothing. It
+// belongs to its window and goes with it.
+class Timer : public QObject, public Control {
+    Q_OBJECT
+public:
+    Timer(Runtime& rt, QObject* parent);
+
+    void setInterval(int ms);
+    int interval() const { return interval_; }
+    void setEnabled(bool on);
+    bool isEnabled() const { return enabled_; }
+    void onTimer(Handler handler) { timer_ = std::move(handler); }
+    void detach() override;
+
+private:
+    void restart();
+
+    QTimer clock_;
+    Handler timer_;
+    int interval_ = 0;
+    bool enabled_ = true;
+};
+
+}  // namespace forms

@@ -1,0 +1,280 @@
+#include "platform/forms/Form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QHideEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+
+#include <utility>
+
+#include "platform/forms/Controls.h"
+
+namespace forms {
+
+Window::Window(Runtime& rt, Form& form)
+    : QWidget(nullptr, Qt::Window), Container(rt, this), rt_(rt), form_(&form) {
+    QWidget::setFont(Font{}.toQFont());
+    applyFlags();
+}
+
+void Window::setCaption(const QString& caption) {
+    setWindowTitle(caption);
+    applyFlags();
+}
+
+void Window::setClientSize(int widthTwips, int heightTwips) {
+    clientSize_ = {twipsToPixels(widthTwips), twipsToPixels(heightTwips)};
+    applySize();
+}
+
+void Window::setBorder(Border border) {
+    border_ = border;
+    if (border != Border::Sizable) {
+        minButton_ = false;
+        maxButton_ = false;
+    }
+    applyFlags();
+    applySize();
+}
+
+void Window::setMinButton(bool on) {
+    minButton_ = on;
+    applyFlags();
+}
+
+void Window::setMaxButton(bool on) {
+    maxButton_ = on;
+    applyFlags();
+}
+
+void Window::setControlBox(bool on) {
+    controlBox_ = on;
+    applyFlags();
+}
+
+void Window::setShowInTaskbar(bool on) {
+    inTaskbar_ = on;
+    applyFlags();
+}
+
+void Window::setBackColor(const QColor& color) {
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, color);
+    setPalette(colors);
+    setAutoFillBackground(true);
+}
+
+void Window::setPicture(const QImage& picture) {
+    picture_ = picture;
+    update();
+}
+
+void Window::loadPicture(const QString& path) {
+    setPicture(readPicture(path));
+}
+
+void Window::applyFlags() {
+    // As on the desktop, the title bar goes away when there is neither a caption nor a
+    // control box to show in it.
+    const bool titleBar = border_ != Border::None && (!windowTitle().isEmpty() || controlBox_);
+    Qt::WindowFlags flags = inTaskbar_ ? Qt::Window : Qt::Tool;
+    if (!titleBar) {
+        flags |= Qt::FramelessWindowHint;
+    } else {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (controlBox_) {
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            flags.setFlag(Qt::WindowMinimizeButtonHint, minButton_);
+            flags.setFlag(Qt::WindowMaximizeButtonHint, maxButton_);
+        }
+    }
+    if (flags == windowFlags()) {
+        return;
+    }
+    // Qt hides a window whose flags change; that is no hiding by the program.
+    const bool shown = isVisible();
+    const QSignalBlocker quiet(this);
+    setWindowFlags(flags);
+    if (shown) {
+        show();
+    }
+}
+
+void Window::applySize() {
+    const QSize size = clientSize_.isValid() ? clientSize_ : this->size();
+    if (border_ == Border::Sizable) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resize(size);
+    } else {
+        setFixedSize(size);
+    }
+}
+
+void Window::placeOnFirstShow() {
+    if (std::exchange(placed_, true) || startPosition_ == StartPosition::Default) {
+        return;
+    }
+    QRect area;
+    if (startPosition_ == StartPosition::CenterOwner) {
+        if (const QWidget* owner = QApplication::activeWindow(); owner && owner != this) {
+            area = owner->frameGeometry();
+        }
+    }
+    if (area.isNull()) {
+        const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        if (screen == nullptr) {
+            return;
+        }
+        area = screen->availableGeometry();
+    }
+    create();  // the platform window knows its frame, where the platform knows it in advance
+    const QSize frame = frameGeometry().size();
+    move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
+}
+
+void Window::detachAll() {
+    form_ = nullptr;
+    const auto children = findChildren<QObject*>();
+    for (QObject* child : children) {
+        if (auto* control = dynamic_cast<Control*>(child)) {
+            control->detach();
+        }
+    }
+}
+
+void Window::closeEvent(QCloseEvent* event) {
+    // The close box unloads the window through its handlers; Qt's own close is not used.
+    event->ignore();
+    if (Form* form = form_) {
+        rt_.deliver([form] { form->unload(); });
+    }
+}
+
+void Window::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!event->spontaneous()) {
+        Q_EMIT becameHidden();
+    }
+}
+
+void Window::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (!picture_.isNull()) {
+        QPainter painter(this);
+        painter.drawImage(0, 0, picture_);
+    }
+}
+
+namespace {
+
+template <class F>
+class Finally {
+public:
+    explicit Finally(F f) : f_(std::move(f)) {}
+    Finally(const Finally&) = delete;
+    Finally& operator=(const Finally&) = delete;
+    ~Finally() { f_(); }
+
+private:
+    F f_;
+};
+
+}  // namespace
+
+Form::Form(Runtime& rt, QString name) : rt_(rt), name_(std::move(name)) {
+    rt_.enrol(this);
+}
+
+Form::~Form() {
+    rt_.withdraw(this);
+    if (window_ != nullptr) {
+        window_->detachAll();
+        delete window_;
+    }
+}
+
+void Form::load() {
+    if (window_ != nullptr || rt_.ended()) {
+        return;
+    }
+    window_ = new Window(rt_, *this);
+    window_->setObjectName(name_);
+    build(*window_);
+    rt_.dispatch([this] { Form_Load(); });
+}
+
+void Form::show() {
+    load();
+    showWindow();
+}
+
+void Form::showWindow() {
+    if (window_ == nullptr || rt_.ended()) {
+        return;
+    }
+    if (window_->isVisible()) {
+        window_->raise();  // a window that comes up anew is in front already
+    }
+    window_->placeOnFirstShow();
+    window_->show();
+    window_->activateWindow();
+}
+
+void Form::showModal() {
+    load();
+    if (window_ == nullptr || rt_.ended()) {
+        return;
+    }
+    Window& window = *window_;
+    if (window.isVisible() && !window.isModal()) {
+        window.hide();  // modality only takes effect on a hidden window
+    }
+    window.setWindowModality(Qt::ApplicationModal);
+    showWindow();
+    // The window may be unloaded, and so deleted, while the loop runs.
+    const QPointer<Window> alive = &window;
+    QEventLoop loop;
+    QObject::connect(&window, &Window::becameHidden, &loop, &QEventLoop::quit);
+    QObject::connect(&window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    if (window.isVisible()) {
+        rt_.runEventLoop([&loop] { loop.exec(); });
+    }
+    if (!alive.isNull()) {
+        alive.data()->setWindowModality(Qt::NonModal);
+    }
+}
+
+void Form::hide() {
+    if (window_ != nullptr) {
+        window_->hide();
+    }
+}
+
+void Form::unload() {
+    if (window_ == nullptr || unloading_) {
+        return;
+    }
+    unloading_ = true;
+    // The controls go even when the handler fails.
+    const Finally discardControls([this] { discard(); });
+    rt_.dispatch([this] { Form_Unload(); });
+}
+
+void Form::discard() {
+    Window* window = std::exchange(window_, nullptr);
+    unloading_ = false;
+    window->detachAll();
+    window->hide();
+    // Unload often runs inside a handler of one of the window's own controls.
+    window->deleteLater();
+}
+
+bool Form::isVisible() const {
+    return window_ != nullptr && window_->isVisible();
+}
+
+}  // namespace forms

@@ -1,0 +1,163 @@
+#include "platform/forms/Runtime.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "platform/Failure.h"
+#include "platform/forms/Form.h"
+
+namespace forms {
+
+namespace {
+
+// Restores a value when the scope is left, by return or by exception.
+class Restore {
+public:
+    Restore(int& value, int during) : value_(value), saved_(std::exchange(value, during)) {}
+    Restore(const Restore&) = delete;
+    Restore& operator=(const Restore&) = delete;
+    ~Restore() { value_ = saved_; }
+    int saved() const { return saved_; }
+
+private:
+    int& value_;
+    int saved_;
+};
+
+}  // namespace
+
+Runtime::Hooks Runtime::desktopHooks() {
+    return {
+        [](const QString& title, const QString& text) {
+            QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
+            box.exec();
+        },
+        [](int code) { QCoreApplication::exit(code); },
+    };
+}
+
+Runtime::Runtime(QString title, Hooks hooks) : title_(std::move(title)), hooks_(std::move(hooks)) {}
+
+Runtime::~Runtime() = default;
+
+void Runtime::dispatch(Handler handler) {
+    if (ended_ || !handler) {
+        return;
+    }
+    if (depth_ == 0) {
+        runOutermost(handler);
+        return;
+    }
+    const Restore nested(depth_, depth_ + 1);
+    handler();
+}
+
+void Runtime::deliver(Handler handler) {
+    if (ended_ || !handler) {
+        return;
+    }
+    const Restore outermost(depth_, 0);
+    runOutermost(handler);
+}
+
+void Runtime::runOutermost(const Handler& handler) {
+    enum class Outcome { Done, Stopped, Fatal };
+    Outcome outcome = Outcome::Done;
+    QString message;
+    {
+        const Restore inside(depth_, 1);
+        try {
+            handler();
+        } catch (const ProgramEnded&) {
+        } catch (const platform::DataFailure& failure) {
+            outcome = Outcome::Stopped;
+            message = failure.message();
+        } catch (const platform::Failure& failure) {
+            outcome = Outcome::Fatal;
+            message = failure.message();
+        } catch (const std::exception& e) {
+            outcome = Outcome::Fatal;
+            message = QString::fromUtf8(e.what());
+        } catch (...) {
+            outcome = Outcome::Fatal;
+            message = QStringLiteral("Непредвиденная ошибка.");
+        }
+    }
+    // Back outside every handler: the message box cannot unwind into the caller.
+    if (outcome != Outcome::Done) {
+        showError(message);
+    }
+    if (outcome == Outcome::Fatal) {
+        finish(kFailureExitCode);
+    }
+}
+
+void Runtime::endProgram() {
+    finish(0);
+    if (depth_ > 0) {
+        throw ProgramEnded{};
+    }
+}
+
+void Runtime::finish(int code) {
+    if (ended_) {
+        return;
+    }
+    ended_ = true;
+    exitCode_ = code;
+    const auto forms = forms_;
+    for (Form* form : forms) {
+        if (QWidget* window = form->window()) {
+            window->hide();
+        }
+    }
+    if (hooks_.terminate) {
+        hooks_.terminate(code);
+    }
+}
+
+void Runtime::runEventLoop(const std::function<void()>& loop) {
+    {
+        const Restore outside(depth_, 0);
+        loop();
+    }
+    if (ended_ && depth_ > 0) {
+        throw ProgramEnded{};
+    }
+}
+
+void Runtime::doEvents() {
+    runEventLoop([] { QCoreApplication::processEvents(); });
+}
+
+void Runtime::showError(const QString& text) {
+    if (hooks_.errorBox) {
+        runEventLoop([&] { hooks_.errorBox(title_, text); });
+    }
+}
+
+int Runtime::run(Handler startup) {
+    // Windows only hide and unload; the run ends by the end of the program, not by the last
+    // window going away.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    dispatch(std::move(startup));
+    if (ended_) {
+        return exitCode_;
+    }
+    return QCoreApplication::exec();
+}
+
+void Runtime::enrol(Form* form) {
+    forms_.push_back(form);
+}
+
+void Runtime::withdraw(Form* form) {
+    std::erase(forms_, form);
+}
+
+}  // namespace forms

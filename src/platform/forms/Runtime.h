@@ -1,0 +1,81 @@
+#pragma once
+// One run of the program: its title, the standard error message, the end of the program and
+// the rule that every event handler runs through dispatch(), so that no failure unwinds into Qt.
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace forms {
+
+class Form;
+
+using Handler = std::function<void()>;
+
+// Thrown by Runtime::endProgram() to leave every handler at once; the outermost dispatch
+// swallows it. Window code never catches it.
+struct ProgramEnded {};
+
+class Runtime {
+public:
+    struct Hooks {
+        // The standard error message: a modal box with the text and an OK button.
+        std::function<void(const QString& title, const QString& text)> errorBox;
+        // The end of the run with an exit code: leaves the application's event loop.
+        std::function<void(int code)> terminate;
+    };
+    static Hooks desktopHooks();
+
+    static constexpr int kFailureExitCode = 1;
+
+    explicit Runtime(QString title, Hooks hooks = desktopHooks());
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+    ~Runtime();
+
+    const QString& title() const { return title_; }
+    bool ended() const { return ended_; }
+    int exitCode() const { return exitCode_; }
+
+    // Runs an event handler. Outside any handler it is the outermost one: a DataFailure shows
+    // its message and stops the handler; any other failure shows its message and ends the
+    // program. Inside a handler (an event raised by code) failures go on to the outer handler.
+    // After the end of the program no handler runs.
+    void dispatch(Handler handler);
+    // An event that Qt delivers (the user's doing, a timer): the handler traps its own
+    // failures, since nothing may unwind through Qt's frames.
+    void deliver(Handler handler);
+
+    // The statement "End": hides every window without running a handler, terminates the run
+    // and, inside a handler, throws ProgramEnded so that no statement after it runs.
+    void endProgram();
+    // Lets the pending window messages be handled once.
+    void doEvents();
+    // The standard error message, titled with the program's title.
+    void showError(const QString& text);
+    // Runs a nested Qt event loop (a modal window, a message box). Handlers that run inside it
+    // are outermost again; when the program ended meanwhile, the handler that started the loop
+    // stops too.
+    void runEventLoop(const std::function<void()>& loop);
+
+    // The start of the program: runs startup as a handler, then the application's event loop
+    // until a window ends the program. Returns the exit code.
+    int run(Handler startup);
+
+    // Forms enrol for their lifetime so that the end of the program can hide their windows.
+    void enrol(Form* form);
+    void withdraw(Form* form);
+
+private:
+    void runOutermost(const Handler& handler);
+    void finish(int code);
+
+    QString title_;
+    Hooks hooks_;
+    std::vector<Form*> forms_;
+    int depth_ = 0;
+    bool ended_ = false;
+    int exitCode_ = 0;
+};
+
+}  // namespace forms

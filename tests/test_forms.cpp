@@ -1,0 +1,792 @@
+// The forms layer's rules for windows and events, shown on a small window of the tests' own:
+// load and unload, Click from code and from the user, failures and the end of the program.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+#include <stdexcept>
+
+#include "platform/Failure.h"
+#include "platform/forms/Forms.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What the standard error message and the end of the program were asked to do.
+struct Outcome {
+    QStringList titles;
+    QStringList errors;
+    std::vector<int> ends;
+    QStringList order;
+};
+
+forms::Runtime::Hooks recording(Outcome& out) {
+    return {
+        [&out](const QString& title, const QString& text) {
+            out.titles << title;
+            out.errors << text;
+            out.order << u"error"_s;
+        },
+        [&out](int code) {
+            out.ends.push_back(code);
+            out.order << u"end"_s;
+        },
+    };
+}
+
+class frmTest : public forms::Form {
+public:
+    explicit frmTest(forms::Runtime& rt) : Form(rt, u"frmTest"_s) {}
+
+    forms::Label* lab1 = nullptr;
+    forms::ListBox* GroupLIST = nullptr;
+    forms::ListBox* StudLIST = nullptr;
+    forms::ComboBox* cmbPREDM = nullptr;
+    forms::ComboBox* GroupCOMBO = nullptr;
+    forms::CommandButton* btnGO = nullptr;
+    forms::CommandButton* btnEXIT = nullptr;
+    forms::Frame* frame1 = nullptr;
+    forms::OptionButton* opt1 = nullptr;
+    forms::OptionButton* opt2 = nullptr;
+    forms::Timer* clock1 = nullptr;
+
+    // The window's own values: they outlive its controls.
+    QStringList log;
+    int kept = 0;
+    // What the tests make the handlers do besides logging.
+    forms::Handler goAction;
+    forms::Handler groupAction;
+    forms::Handler studAction;
+    forms::Handler timerAction;
+    bool chain = false;
+
+    // A public member: it loads the window first, like every use of a window.
+    void chooseGroup(int row) {
+        load();
+        GroupLIST->setListIndex(row);
+    }
+
+protected:
+    void build(forms::Window& w) override {
+        w.setCaption(u"Проба"_s);
+        w.setClientSize(9690, 7185);
+        lab1 = w.add<forms::Label>(u"lab1"_s, 120, 840, 1335, 375);
+        lab1->setCaption(u"Группы"_s);
+        GroupLIST = w.add<forms::ListBox>(u"GroupLIST"_s, 120, 1320, 1335, 3570);
+        GroupLIST->onClick([this] { GroupLIST_Click(); });
+        GroupLIST->onDblClick([this] { log << u"GroupLIST dbl"_s; });
+        StudLIST = w.add<forms::ListBox>(u"StudLIST"_s, 1680, 1320, 4095, 3570);
+        StudLIST->onClick([this] { StudLIST_Click(); });
+        cmbPREDM = w.add<forms::ComboBox>(u"cmbPREDM"_s, 6000, 1320, 3615, 315);
+        cmbPREDM->setComboStyle(forms::ComboBox::Style::DropDownList);
+        cmbPREDM->onClick([this] { log << u"cmbPREDM %1"_s.arg(cmbPREDM->listIndex()); });
+        GroupCOMBO = w.add<forms::ComboBox>(u"GroupCOMBO"_s, 6000, 1800, 1815, 315);
+        GroupCOMBO->setText(u"Комбо1"_s);
+        GroupCOMBO->onClick([this] { log << u"GroupCOMBO %1"_s.arg(GroupCOMBO->listIndex()); });
+        btnGO = w.add<forms::CommandButton>(u"btnGO"_s, 120, 5040, 1335, 495);
+        btnGO->setCaption(u"Выбрать группу"_s);
+        btnGO->onClick([this] { btnGO_Click(); });
+        btnEXIT = w.add<forms::CommandButton>(u"btnEXIT"_s, 6720, 6600, 2175, 495);
+        btnEXIT->setCaption(u"Выход"_s);
+        btnEXIT->onClick([this] { unload(); });
+        frame1 = w.add<forms::Frame>(u"frame1"_s, 6960, 2400, 2535, 615);
+        frame1->setCaption(u"Выберите семестр"_s);
+        opt1 = frame1->add<forms::OptionButton>(u"opt1"_s, 240, 240, 1335, 255);
+        opt1->setCaption(u"первый"_s);
+        opt1->onClick([this] { log << u"opt1"_s; });
+        opt2 = frame1->add<forms::OptionButton>(u"opt2"_s, 1440, 240, 975, 195);
+        opt2->setCaption(u"второй"_s);
+        opt2->onClick([this] { log << u"opt2"_s; });
+        clock1 = w.addTimer(u"clock1"_s);
+        clock1->setEnabled(false);
+        clock1->setInterval(20);
+        clock1->onTimer([this] {
+            log << u"timer"_s;
+            run(timerAction);
+        });
+    }
+
+    void Form_Load() override {
+        log << u"Load %1"_s.arg(GroupLIST->listCount());
+        GroupLIST->addItem(u"ДРН-119"_s, 1);
+        GroupLIST->addItem(u"ДРН-121"_s, 3);
+        GroupLIST->addItem(u"ДРН-125"_s, 4);
+        for (const auto& name : {u"Иванов"_s, u"Петров"_s, u"Сидоров"_s}) {
+            StudLIST->addItem(name, StudLIST->listCount() + 1);
+        }
+        cmbPREDM->addItem(u"Алгебра"_s, 1);
+        cmbPREDM->addItem(u"Физика"_s, 2);
+        GroupCOMBO->addItem(u"ДРН-119"_s, 1);
+        GroupCOMBO->addItem(u"ДРН-121"_s, 2);
+        opt1->setValue(true);
+    }
+
+    void Form_Unload() override { log << u"Unload"_s; }
+
+private:
+    static void run(const forms::Handler& action) {
+        if (action) {
+            action();
+        }
+    }
+
+    void GroupLIST_Click() {
+        const int row = GroupLIST->listIndex();
+        log << u"GroupLIST %1:%2"_s.arg(row).arg(GroupLIST->itemData(row));
+        if (chain) {
+            StudLIST->setListIndex(row);
+        }
+        run(groupAction);
+        log << u"GroupLIST done"_s;
+    }
+
+    void StudLIST_Click() {
+        const int row = StudLIST->listIndex();
+        log << u"StudLIST %1"_s.arg(row);
+        if (chain) {
+            GroupLIST->setListIndex(row);
+        }
+        run(studAction);
+    }
+
+    void btnGO_Click() {
+        log << u"go"_s;
+        run(goAction);
+        log << u"go done"_s;
+    }
+};
+
+class FormsTest : public ::testing::Test {
+protected:
+    Outcome out;
+    forms::Runtime rt{u"Kelvane"_s, recording(out)};
+    frmTest form{rt};
+
+    QStringList takeLog() { return std::exchange(form.log, {}); }
+};
+
+// Lets Qt run for a while, as the user's desktop does between events.
+void wait(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void deleteUnloaded() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QPoint rowCentre(forms::ListBox& list, int row) {
+    return list.visualItemRect(list.item(row)).center();
+}
+
+std::unique_ptr<QMouseEvent> mouse(QEvent::Type type, QPoint at) {
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    return std::make_unique<QMouseEvent>(type, QPointF(at), QPointF(at), Qt::LeftButton, held,
+                                         Qt::NoModifier);
+}
+
+// The user's click on a row, as the mouse delivers it.
+void userClick(forms::ListBox& list, int row) {
+    const QPoint at = rowCentre(list, row);
+    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QApplication::sendEvent(list.viewport(), mouse(type, at).get());
+    }
+}
+
+void userDoubleClick(forms::ListBox& list, int row) {
+    const QPoint at = rowCentre(list, row);
+    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                      QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        QApplication::sendEvent(list.viewport(), mouse(type, at).get());
+    }
+}
+
+void userKey(QWidget& widget, Qt::Key key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(&widget, &press);
+    QApplication::sendEvent(&widget, &release);
+}
+
+// A click the user has made that Qt has not handled yet.
+void pendingUserClick(forms::ListBox& list, int row) {
+    const QPoint at = rowCentre(list, row);
+    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QCoreApplication::postEvent(list.viewport(), mouse(type, at).release());
+    }
+}
+
+}  // namespace
+
+// Lifecycle
+
+TEST_F(FormsTest, LoadRunsOnceBeforeAnythingElseWithTheControlsBuilt) {
+    EXPECT_FALSE(form.isLoaded());
+    EXPECT_EQ(form.window(), nullptr);
+    form.chooseGroup(1);
+    EXPECT_EQ(takeLog(),
+              (QStringList{u"Load 0"_s, u"opt1"_s, u"GroupLIST 1:3"_s, u"GroupLIST done"_s}));
+    EXPECT_TRUE(form.isLoaded());
+    EXPECT_FALSE(form.isVisible());  // loading does not show
+
+    form.show();
+    form.show();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(takeLog().isEmpty());
+    EXPECT_EQ(form.window()->objectName(), u"frmTest"_s);
+    EXPECT_EQ(form.window()->findChild<forms::ListBox*>(u"GroupLIST"_s), form.GroupLIST);
+    EXPECT_EQ(form.window()->findChild<forms::OptionButton*>(u"opt2"_s), form.opt2);
+    EXPECT_EQ(form.window()->findChild<forms::Timer*>(u"clock1"_s), form.clock1);
+}
+
+TEST_F(FormsTest, HideKeepsTheControlsAndTheirContents) {
+    form.show();
+    form.GroupLIST->setListIndex(2);
+    form.lab1->setCaption(u"Студенты"_s);
+    forms::Window* window = form.window();
+    form.hide();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(form.isLoaded());
+    form.show();
+    EXPECT_EQ(form.window(), window);
+    EXPECT_EQ(form.GroupLIST->listCount(), 3);
+    EXPECT_EQ(form.GroupLIST->listIndex(), 2);
+    EXPECT_EQ(form.lab1->caption(), u"Студенты"_s);
+    EXPECT_EQ(form.log.count(u"Load 0"_s), 1);
+}
+
+TEST_F(FormsTest, UnloadRunsItsHandlerDiscardsTheControlsAndKeepsTheWindowsOwnValues) {
+    form.show();
+    form.GroupLIST->setListIndex(1);
+    form.kept = 7;
+    forms::Window* window = form.window();
+    ASSERT_NE(window, nullptr);
+    const QPointer<forms::Window> old = window;
+    const QPointer<forms::ListBox> oldList = form.GroupLIST;
+    takeLog();
+
+    form.unload();
+    EXPECT_EQ(takeLog(), QStringList{u"Unload"_s});
+    EXPECT_FALSE(form.isLoaded());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.window(), nullptr);
+    ASSERT_FALSE(old.isNull());
+    EXPECT_TRUE(window->isHidden());  // hidden at once, deleted once Qt gets back to its loop
+    deleteUnloaded();
+    EXPECT_TRUE(old.isNull());
+    EXPECT_TRUE(oldList.isNull());
+    EXPECT_EQ(form.kept, 7);
+
+    // The next use builds the controls afresh and loads again.
+    form.show();
+    EXPECT_EQ(takeLog(), (QStringList{u"Load 0"_s, u"opt1"_s}));
+    EXPECT_EQ(form.GroupLIST->listCount(), 3);
+    EXPECT_EQ(form.GroupLIST->listIndex(), -1);
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(FormsTest, TheCloseBoxUnloadsTheWindow) {
+    form.show();
+    takeLog();
+    EXPECT_FALSE(form.window()->close());  // Qt's own close is refused: the unload takes over
+    EXPECT_EQ(takeLog(), QStringList{u"Unload"_s});
+    EXPECT_FALSE(form.isLoaded());
+    EXPECT_TRUE(out.errors.isEmpty());
+}
+
+TEST_F(FormsTest, AWindowUnloadedByItsOwnButtonRaisesNothingMore) {
+    form.show();
+    const QPointer<forms::CommandButton> exit = form.btnEXIT;
+    const QPointer<forms::ListBox> list = form.GroupLIST;
+    form.btnEXIT->click();
+    EXPECT_FALSE(form.isLoaded());
+    ASSERT_FALSE(list.isNull());
+    takeLog();
+    exit->click();
+    userKey(*list, Qt::Key_Down);
+    EXPECT_TRUE(takeLog().isEmpty());
+    deleteUnloaded();
+    EXPECT_TRUE(exit.isNull());
+}
+
+TEST_F(FormsTest, ATimerGoesWithItsWindow) {
+    form.show();
+    form.clock1->setEnabled(true);
+    wait(70);
+    EXPECT_GE(form.log.count(u"timer"_s), 2);
+    form.clock1->setEnabled(false);
+    takeLog();
+    wait(50);
+    EXPECT_TRUE(takeLog().isEmpty());
+
+    form.clock1->setEnabled(true);
+    form.unload();
+    takeLog();
+    wait(50);
+    EXPECT_TRUE(takeLog().isEmpty());
+}
+
+TEST_F(FormsTest, AModalShowReturnsWhenATimerUnloadsTheWindow) {
+    form.timerAction = [this] { form.unload(); };
+    form.load();
+    form.clock1->setEnabled(true);
+    form.showModal();
+    EXPECT_FALSE(form.isLoaded());
+    EXPECT_EQ(takeLog(), (QStringList{u"Load 0"_s, u"opt1"_s, u"timer"_s, u"Unload"_s}));
+}
+
+TEST_F(FormsTest, AModalShowReturnsWhenTheWindowIsHidden) {
+    form.timerAction = [this] { form.hide(); };
+    form.load();
+    form.clock1->setEnabled(true);
+    form.showModal();
+    EXPECT_TRUE(form.isLoaded());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.window()->windowModality(), Qt::NonModal);
+}
+
+// Click and DblClick
+
+TEST_F(FormsTest, ARowSetFromCodeRaisesClickUnlessItIsAlreadySelected) {
+    form.show();
+    takeLog();
+    form.GroupLIST->setListIndex(1);
+    EXPECT_EQ(takeLog(), (QStringList{u"GroupLIST 1:3"_s, u"GroupLIST done"_s}));
+    form.GroupLIST->setListIndex(1);
+    EXPECT_TRUE(takeLog().isEmpty());
+    form.GroupLIST->setListIndex(2);
+    EXPECT_EQ(takeLog(), (QStringList{u"GroupLIST 2:4"_s, u"GroupLIST done"_s}));
+    EXPECT_EQ(form.GroupLIST->currentRow(), 2);
+    EXPECT_TRUE(form.GroupLIST->item(2)->isSelected());
+
+    // Choosing no row raises nothing.
+    form.GroupLIST->setListIndex(-1);
+    EXPECT_EQ(form.GroupLIST->listIndex(), -1);
+    EXPECT_TRUE(form.GroupLIST->selectedItems().isEmpty());
+    EXPECT_TRUE(takeLog().isEmpty());
+}
+
+TEST_F(FormsTest, ClearingAndAddingRowsRaiseNothing) {
+    form.show();
+    form.GroupLIST->setListIndex(0);
+    takeLog();
+    form.GroupLIST->clear();
+    EXPECT_EQ(form.GroupLIST->listCount(), 0);
+    EXPECT_EQ(form.GroupLIST->listIndex(), -1);
+    form.GroupLIST->addItem(u"ДРН-130"_s, 9);
+    EXPECT_EQ(form.GroupLIST->listIndex(), -1);
+    EXPECT_TRUE(takeLog().isEmpty());
+    // Row 0 is no longer "already selected".
+    form.GroupLIST->setListIndex(0);
+    EXPECT_EQ(takeLog(), (QStringList{u"GroupLIST 0:9"_s, u"GroupLIST done"_s}));
+}
+
+TEST_F(FormsTest, RowsCarryTheirNumbers) {
+    form.load();
+    const auto& list = *form.GroupLIST;
+    EXPECT_EQ(list.listCount(), 3);
+    EXPECT_EQ(list.list(0), u"ДРН-119"_s);
+    EXPECT_EQ(list.list(2), u"ДРН-125"_s);
+    EXPECT_EQ(list.itemData(0), 1);
+    EXPECT_EQ(list.itemData(1), 3);
+    EXPECT_EQ(list.itemData(2), 4);
+    EXPECT_EQ(form.cmbPREDM->list(1), u"Физика"_s);
+    EXPECT_EQ(form.cmbPREDM->itemData(1), 2);
+}
+
+TEST_F(FormsTest, ARowOutsideTheListIsADataFailure) {
+    form.load();
+    for (int row : {-2, 3, 100}) {
+        EXPECT_THROW(form.GroupLIST->setListIndex(row), platform::DataFailure) << row;
+    }
+    EXPECT_THROW(form.GroupLIST->list(3), platform::DataFailure);
+    EXPECT_THROW(form.GroupLIST->itemData(-1), platform::DataFailure);
+    EXPECT_THROW(form.cmbPREDM->setListIndex(2), platform::DataFailure);
+
+    // Inside a handler it stops that handler with its message.
+    form.goAction = [this] { form.GroupLIST->setListIndex(5); };
+    form.btnGO->click();
+    EXPECT_EQ(out.errors, QStringList{u"В списке GroupLIST нет строки 5."_s});
+    EXPECT_FALSE(form.log.contains(u"go done"_s));
+    EXPECT_FALSE(rt.ended());
+}
+
+TEST_F(FormsTest, TheUsersChangeOfRowRaisesClickByMouseAndByKeyboard) {
+    form.show();
+    takeLog();
+    userClick(*form.GroupLIST, 1);
+    EXPECT_EQ(takeLog(), (QStringList{u"GroupLIST 1:3"_s, u"GroupLIST done"_s}));
+    EXPECT_EQ(form.GroupLIST->listIndex(), 1);
+    userClick(*form.GroupLIST, 1);
+    EXPECT_TRUE(takeLog().isEmpty());
+    userKey(*form.GroupLIST, Qt::Key_Down);
+    EXPECT_EQ(takeLog(), (QStringList{u"GroupLIST 2:4"_s, u"GroupLIST done"_s}));
+    EXPECT_EQ(form.GroupLIST->listIndex(), 2);
+}
+
+TEST_F(FormsTest, ADoubleClickRaisesClickForItsFirstPressThenDblClick) {
+    form.show();
+    takeLog();
+    userDoubleClick(*form.GroupLIST, 2);
+    EXPECT_EQ(takeLog(),
+              (QStringList{u"GroupLIST 2:4"_s, u"GroupLIST done"_s, u"GroupLIST dbl"_s}));
+    // On the row already selected only DblClick remains.
+    userDoubleClick(*form.GroupLIST, 2);
+    EXPECT_EQ(takeLog(), QStringList{u"GroupLIST dbl"_s});
+}
+
+TEST_F(FormsTest, AChainOfClicksBetweenListsEndsWhenTheirRowsAgree) {
+    form.show();
+    form.chain = true;
+    takeLog();
+    form.GroupLIST->setListIndex(2);
+    EXPECT_EQ(takeLog(), (QStringList{u"GroupLIST 2:4"_s, u"StudLIST 2"_s, u"GroupLIST done"_s}));
+    userClick(*form.StudLIST, 0);
+    EXPECT_EQ(takeLog(), (QStringList{u"StudLIST 0"_s, u"GroupLIST 0:1"_s, u"GroupLIST done"_s}));
+    EXPECT_EQ(form.GroupLIST->listIndex(), 0);
+    EXPECT_EQ(form.StudLIST->listIndex(), 0);
+}
+
+TEST_F(FormsTest, ADropDownListSelectsNothingWhenRowsAreAdded) {
+    form.show();
+    EXPECT_EQ(form.cmbPREDM->listCount(), 2);
+    EXPECT_EQ(form.cmbPREDM->listIndex(), -1);
+    EXPECT_EQ(form.cmbPREDM->currentIndex(), -1);
+    EXPECT_EQ(form.cmbPREDM->text(), QString());
+    EXPECT_FALSE(form.log.contains(u"cmbPREDM 0"_s));
+    takeLog();
+
+    form.cmbPREDM->setListIndex(1);
+    EXPECT_EQ(takeLog(), QStringList{u"cmbPREDM 1"_s});
+    EXPECT_EQ(form.cmbPREDM->text(), u"Физика"_s);
+    form.cmbPREDM->setListIndex(1);
+    EXPECT_TRUE(takeLog().isEmpty());
+
+    userKey(*form.cmbPREDM, Qt::Key_Up);
+    EXPECT_EQ(takeLog(), QStringList{u"cmbPREDM 0"_s});
+    EXPECT_EQ(form.cmbPREDM->text(), u"Алгебра"_s);
+
+    form.cmbPREDM->clear();
+    EXPECT_EQ(form.cmbPREDM->listIndex(), -1);
+    EXPECT_EQ(form.cmbPREDM->text(), QString());
+    form.cmbPREDM->addItem(u"Химия"_s, 3);
+    EXPECT_EQ(form.cmbPREDM->text(), QString());
+    EXPECT_TRUE(takeLog().isEmpty());
+    EXPECT_THROW(form.cmbPREDM->setText(u"Химия"_s), platform::DataFailure);
+}
+
+TEST_F(FormsTest, AnEditableComboShowsItsDesignTextUntilARowIsChosen) {
+    form.show();
+    auto& combo = *form.GroupCOMBO;
+    EXPECT_EQ(combo.comboStyle(), forms::ComboBox::Style::DropDownCombo);
+    EXPECT_EQ(combo.text(), u"Комбо1"_s);
+    EXPECT_EQ(combo.listIndex(), -1);
+    takeLog();
+
+    combo.setListIndex(1);
+    EXPECT_EQ(takeLog(), QStringList{u"GroupCOMBO 1"_s});
+    EXPECT_EQ(combo.text(), u"ДРН-121"_s);
+
+    // Typing over the text leaves every row; choosing the same row again is a change.
+    userKey(*combo.lineEdit(), Qt::Key_5, u"5"_s);
+    EXPECT_EQ(combo.text(), u"ДРН-1215"_s);
+    EXPECT_EQ(combo.listIndex(), -1);
+    EXPECT_EQ(combo.listCount(), 2);
+    userKey(*combo.lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(combo.listCount(), 2);  // the typed text is not added as a row
+    combo.setListIndex(1);
+    EXPECT_EQ(takeLog(), QStringList{u"GroupCOMBO 1"_s});
+    EXPECT_EQ(combo.text(), u"ДРН-121"_s);
+
+    combo.setText(u"ДРН-999"_s);
+    EXPECT_EQ(combo.text(), u"ДРН-999"_s);
+    EXPECT_EQ(combo.listIndex(), -1);
+    EXPECT_TRUE(takeLog().isEmpty());
+}
+
+TEST_F(FormsTest, OptionButtonsInOneFrameExcludeEachOther) {
+    form.show();
+    EXPECT_EQ(takeLog(), (QStringList{u"Load 0"_s, u"opt1"_s}));  // selected by Load
+    EXPECT_TRUE(form.opt1->value());
+    form.opt2->click();  // the user's click
+    EXPECT_EQ(takeLog(), QStringList{u"opt2"_s});
+    EXPECT_FALSE(form.opt1->value());
+    EXPECT_TRUE(form.opt2->value());
+    form.opt1->setValue(true);
+    EXPECT_EQ(takeLog(), QStringList{u"opt1"_s});
+    EXPECT_FALSE(form.opt2->value());
+    form.opt1->setValue(true);
+    form.opt1->setValue(false);
+    EXPECT_FALSE(form.opt1->value());
+    EXPECT_FALSE(form.opt2->value());
+    EXPECT_TRUE(takeLog().isEmpty());
+}
+
+// Failures and the end of the program
+
+TEST_F(FormsTest, ADataFailureShowsItsMessageStopsTheHandlerAndTheProgramGoesOn) {
+    form.show();
+    form.groupAction = [] { throw platform::DataFailure(u"Нет такой группы"_s); };
+    form.goAction = [this] { form.GroupLIST->setListIndex(1); };
+    takeLog();
+    form.btnGO->click();
+    EXPECT_EQ(takeLog(), (QStringList{u"go"_s, u"GroupLIST 1:3"_s}));
+    EXPECT_EQ(out.errors, QStringList{u"Нет такой группы"_s});
+    EXPECT_EQ(out.titles, QStringList{u"Kelvane"_s});
+    EXPECT_TRUE(out.ends.empty());
+    EXPECT_FALSE(rt.ended());
+    EXPECT_TRUE(form.isVisible());
+
+    form.groupAction = nullptr;
+    userClick(*form.GroupLIST, 2);
+    EXPECT_EQ(takeLog(), (QStringList{u"GroupLIST 2:4"_s, u"GroupLIST done"_s}));
+}
+
+TEST_F(FormsTest, AnyOtherFailureShowsItsMessageThenEndsTheProgram) {
+    struct Case {
+        const char* what;
+        forms::Handler raise;
+        QString message;
+    };
+    const Case cases[] = {
+        {"external",
+         [] { throw platform::ExternalFailure(u"Файл не найден: C:\\data\\info\\А\\А.xls"_s); },
+         u"Файл не найден: C:\\data\\info\\А\\А.xls"_s},
+        {"standard", [] { throw std::runtime_error("vector::at"); }, u"vector::at"_s},
+        {"unknown", [] { throw 42; }, u"Непредвиденная ошибка."_s},
+    };
+    for (const auto& c : cases) {
+        Outcome seen;
+        forms::Runtime run(u"Kelvane"_s, recording(seen));
+        frmTest window(run);
+        window.show();
+        window.clock1->setEnabled(true);
+        window.goAction = c.raise;
+        window.btnGO->click();
+        EXPECT_EQ(seen.errors, QStringList{c.message}) << c.what;
+        EXPECT_EQ(seen.order, (QStringList{u"error"_s, u"end"_s})) << c.what;
+        EXPECT_EQ(seen.ends, std::vector<int>{forms::Runtime::kFailureExitCode}) << c.what;
+        EXPECT_TRUE(run.ended()) << c.what;
+        EXPECT_FALSE(window.isVisible()) << c.what;
+        EXPECT_FALSE(window.log.contains(u"go done"_s)) << c.what;
+
+        // No later event runs a handler.
+        window.log.clear();
+        window.btnGO->click();
+        userClick(*window.GroupLIST, 1);
+        wait(50);
+        EXPECT_TRUE(window.log.isEmpty()) << c.what;
+    }
+}
+
+TEST_F(FormsTest, EndInANestedHandlerStopsEveryStatementAfterIt) {
+    form.show();
+    form.clock1->setEnabled(true);
+    form.goAction = [this] { form.GroupLIST->setListIndex(1); };
+    form.groupAction = [this] {
+        rt.endProgram();
+        form.log << u"after End"_s;
+    };
+    takeLog();
+    form.btnGO->click();
+    EXPECT_EQ(takeLog(), (QStringList{u"go"_s, u"GroupLIST 1:3"_s}));
+    EXPECT_TRUE(rt.ended());
+    EXPECT_EQ(out.ends, std::vector<int>{0});
+    EXPECT_TRUE(out.errors.isEmpty());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(form.isLoaded());  // hidden without running Unload
+
+    form.btnGO->click();
+    form.GroupLIST->setListIndex(2);
+    form.window()->close();
+    wait(50);
+    form.show();
+    EXPECT_TRUE(takeLog().isEmpty());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(out.ends.size(), 1U);
+}
+
+TEST_F(FormsTest, EndOutsideAnyHandlerReturnsToItsCaller) {
+    form.show();
+    rt.endProgram();
+    EXPECT_TRUE(rt.ended());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(out.ends, std::vector<int>{0});
+    rt.endProgram();
+    EXPECT_EQ(out.ends.size(), 1U);
+}
+
+TEST_F(FormsTest, AFailureInAHandlerRunByDoEventsIsTrappedThere) {
+    struct Case {
+        const char* what;
+        forms::Handler raise;
+        bool goesOn;
+    };
+    const Case cases[] = {
+        {"data", [] { throw platform::DataFailure(u"Ошибка в данных"_s); }, true},
+        {"external", [] { throw platform::ExternalFailure(u"Папка не найдена: D:\\x"_s); }, false},
+    };
+    for (const auto& c : cases) {
+        Outcome seen;
+        forms::Runtime run(u"Kelvane"_s, recording(seen));
+        frmTest window(run);
+        window.show();
+        window.studAction = c.raise;
+        window.goAction = [&] {
+            pendingUserClick(*window.StudLIST, 1);
+            run.doEvents();
+            window.log << u"after doEvents"_s;
+        };
+        window.btnGO->click();
+        EXPECT_EQ(seen.errors.size(), 1) << c.what;
+        EXPECT_TRUE(window.log.contains(u"StudLIST 1"_s)) << c.what;
+        EXPECT_EQ(window.log.contains(u"after doEvents"_s), c.goesOn) << c.what;
+        EXPECT_EQ(window.log.contains(u"go done"_s), c.goesOn) << c.what;
+        EXPECT_EQ(run.ended(), !c.goesOn) << c.what;
+    }
+}
+
+TEST_F(FormsTest, AHandlerDispatchedFromQtsLoopInsideDoEventsIsOutermost) {
+    QStringList steps;
+    rt.dispatch([&] {
+        QTimer::singleShot(0, [&] {
+            rt.dispatch([&] {
+                steps << u"inside doEvents"_s;
+                throw platform::DataFailure(u"Сбой"_s);
+            });
+        });
+        rt.doEvents();
+        steps << u"after doEvents"_s;
+    });
+    EXPECT_EQ(steps, (QStringList{u"inside doEvents"_s, u"after doEvents"_s}));
+    EXPECT_EQ(out.errors, QStringList{u"Сбой"_s});
+}
+
+TEST_F(FormsTest, AFailureInsideAModalWindowIsTrappedThereAndTheCallerGoesOn) {
+    frmTest dialog(rt);
+    int ticks = 0;
+    dialog.timerAction = [&] {
+        if (++ticks == 1) {
+            throw platform::DataFailure(u"Первый тик"_s);
+        }
+        dialog.unload();
+    };
+    form.show();
+    form.goAction = [&] {
+        dialog.load();
+        dialog.clock1->setEnabled(true);
+        dialog.showModal();
+        form.log << u"modal returned"_s;
+    };
+    takeLog();
+    form.btnGO->click();
+    EXPECT_EQ(takeLog(), (QStringList{u"go"_s, u"modal returned"_s, u"go done"_s}));
+    EXPECT_EQ(out.errors, QStringList{u"Первый тик"_s});
+    EXPECT_FALSE(dialog.isLoaded());
+    EXPECT_FALSE(rt.ended());
+}
+
+TEST_F(FormsTest, EndInsideAModalWindowStopsTheHandlerThatShowedIt) {
+    frmTest dialog(rt);
+    dialog.timerAction = [&] { rt.endProgram(); };
+    form.show();
+    form.goAction = [&] {
+        dialog.load();
+        dialog.clock1->setEnabled(true);
+        dialog.showModal();
+        form.log << u"modal returned"_s;
+    };
+    takeLog();
+    form.btnGO->click();
+    EXPECT_EQ(takeLog(), QStringList{u"go"_s});
+    EXPECT_TRUE(rt.ended());
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST(FormsErrorBox, HandlersRunWhileTheErrorBoxIsUpTrapTheirOwnFailures) {
+    Outcome seen;
+    frmTest* shown = nullptr;
+    forms::Runtime::Hooks hooks = recording(seen);
+    hooks.errorBox = [&](const QString&, const QString& text) {
+        seen.errors << text;
+        if (seen.errors.size() == 1) {
+            // The user clicks a list while the box is up.
+            pendingUserClick(*shown->StudLIST, 2);
+            QCoreApplication::processEvents();
+        }
+    };
+    forms::Runtime run(u"Kelvane"_s, hooks);
+    frmTest window(run);
+    shown = &window;
+    window.show();
+    window.studAction = [] { throw platform::DataFailure(u"Второе сообщение"_s); };
+    window.goAction = [&] { run.showError(u"Первое сообщение"_s); };
+    window.btnGO->click();
+    EXPECT_EQ(seen.errors, (QStringList{u"Первое сообщение"_s, u"Второе сообщение"_s}));
+    EXPECT_TRUE(window.log.contains(u"StudLIST 2"_s));
+    EXPECT_TRUE(window.log.contains(u"go done"_s));
+    EXPECT_FALSE(run.ended());
+}
+
+TEST_F(FormsTest, AButtonClickedFromInsideAHandlerTrapsItsFailureAtQtsBoundary) {
+    form.show();
+    form.goAction = [this] { form.btnEXIT->click(); };
+    form.btnEXIT->onClick([] { throw platform::DataFailure(u"Кнопка"_s); });
+    takeLog();
+    form.btnGO->click();
+    EXPECT_EQ(out.errors, QStringList{u"Кнопка"_s});
+    EXPECT_EQ(takeLog(), (QStringList{u"go"_s, u"go done"_s}));
+}
+
+TEST_F(FormsTest, NestedHandlersLetTheirFailuresReachTheOutermostOne) {
+    QStringList steps;
+    rt.dispatch([&] {
+        steps << u"outer"_s;
+        rt.dispatch([&] {
+            steps << u"inner"_s;
+            throw platform::DataFailure(u"Внутри"_s);
+        });
+        steps << u"outer after inner"_s;
+    });
+    EXPECT_EQ(steps, (QStringList{u"outer"_s, u"inner"_s}));
+    EXPECT_EQ(out.errors, QStringList{u"Внутри"_s});
+    rt.dispatch([&] { steps << u"next event"_s; });
+    EXPECT_EQ(steps.last(), u"next event"_s);
+}
+
+TEST_F(FormsTest, RunStartsTheProgramAndReturnsTheExitCode) {
+    EXPECT_EQ(rt.run([this] {
+        form.show();
+        throw platform::ExternalFailure(u"Не удалось создать объект Excel.Application"_s);
+    }),
+              forms::Runtime::kFailureExitCode);
+    EXPECT_EQ(out.errors, QStringList{u"Не удалось создать объект Excel.Application"_s});
+
+    // A window ends the program from the event loop.
+    Outcome seen;
+    forms::Runtime::Hooks quitting = recording(seen);
+    quitting.terminate = [&](int code) {
+        seen.ends.push_back(code);
+        QCoreApplication::exit(code);
+    };
+    forms::Runtime run(u"Orsolin"_s, quitting);
+    frmTest window(run);
+    window.timerAction = [&] { run.endProgram(); };
+    EXPECT_EQ(run.run([&] {
+        window.show();
+        window.clock1->setEnabled(true);
+    }),
+              0);
+    EXPECT_EQ(seen.ends, std::vector<int>{0});
+    EXPECT_TRUE(window.log.contains(u"timer"_s));
+}
