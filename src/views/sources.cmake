@@ -1,4 +1,5 @@
 list(APPEND GB_CORE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/GradeRules.cpp
 )
 list(APPEND GB_UI_SOURCES
 )

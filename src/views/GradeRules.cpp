@@ -1,0 +1,168 @@
+#include "views/GradeRules.h"
+
+#include <QChar>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "store/GradeStore.h"
+
+namespace views {
+namespace {
+
+constexpr QStringView kAbsenceMark = u"нб";
+
+// A double m × 2^e with e < 0 has exactly −e decimal places, so this many places print it
+// exactly (the smallest subnormal needs 1074).
+int exactPlaces(double value) {
+    if (value == 0.0) {
+        return 0;
+    }
+    return std::clamp(std::numeric_limits<double>::digits - 1 - std::ilogb(value), 0, 1074);
+}
+
+// The digits of value rounded half up to two places, integer part first, at least three.
+std::string hundredths(double value) {
+    // Integer digits of the largest double, the point, every exact place.
+    std::array<char, 310 + 1 + 1074> buffer;
+    const int places = std::max(3, exactPlaces(value));
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                            std::chars_format::fixed, places);
+    if (error != std::errc()) {
+        throw std::logic_error("number format: the buffer is too small");
+    }
+    const std::string_view exact(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+    const std::size_t point = exact.find('.');
+    std::string digits(exact.substr(0, point));
+    digits.append(exact.substr(point + 1, 2));
+    // The third place of the exact value decides: 5 and above, a tie included, rounds up.
+    if (exact[point + 3] >= '5') {
+        auto digit = digits.rbegin();
+        for (; digit != digits.rend() && *digit == '9'; ++digit) {
+            *digit = '0';
+        }
+        if (digit == digits.rend()) {
+            digits.insert(digits.begin(), '1');
+        } else {
+            ++*digit;
+        }
+    }
+    return digits;
+}
+
+}  // namespace
+
+qsizetype characterCount(QStringView text) {
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i, ++count) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+        }
+    }
+    return count;
+}
+
+qint32 gradeValue(QStringView text) {
+    if (text.isEmpty() || text[0] < u'0' || text[0] > u'9') {
+        return 0;
+    }
+    return text[0].unicode() - u'0';
+}
+
+ClassifiedEntry classify(QStringView markCell) {
+    if (markCell.isEmpty()) {
+        return {EntryClass::None, 0};
+    }
+    if (characterCount(markCell) == 1) {
+        return {EntryClass::Grade, gradeValue(markCell)};
+    }
+    if (markCell.startsWith(kAbsenceMark)) {
+        return {EntryClass::Absence, 0};
+    }
+    return {EntryClass::OtherText, 0};
+}
+
+void joinEntry(QString& joined, QStringView markCell) {
+    joined += u' ';
+    joined += markCell;
+    joined += u',';
+}
+
+QString numberFormat(double value, QStringView decimal) {
+    if (!std::isfinite(value) || value < 0.0) {
+        throw std::domain_error("number format: the value must be finite and not negative");
+    }
+    const std::string digits = hundredths(std::fabs(value));  // fabs: -0 has no sign to print
+    std::string_view whole(digits.data(), digits.size() - 2);
+    std::string_view fraction(digits.data() + whole.size(), 2);
+    whole.remove_prefix(std::min(whole.find_first_not_of('0'), whole.size()));
+    fraction = fraction.substr(0, fraction.find_last_not_of('0') + 1);
+
+    QString text = QString::fromLatin1(whole.data(), static_cast<qsizetype>(whole.size()));
+    text += decimal;
+    text += QLatin1StringView(fraction.data(), static_cast<qsizetype>(fraction.size()));
+    return text;
+}
+
+QString percentFormat(double value, QStringView decimal) {
+    return numberFormat(value, decimal) + u'%';
+}
+
+QString averageText(qint32 sum, qint32 count, QStringView decimal) {
+    if (count == 0) {
+        return kNoAverageText.toString();
+    }
+    return numberFormat(static_cast<double>(sum) / count, decimal);
+}
+
+QString percentText(qint32 absences, qint32 lessons, QStringView decimal) {
+    if (absences == 0 || lessons < 1) {
+        return kZeroPercentText.toString();
+    }
+    return percentFormat(static_cast<double>(absences) / lessons * 100.0, decimal);
+}
+
+SubjectTally SubjectTally::read(const store::GradeStore& store, qint32 group, qint32 student,
+                                qint32 subject) {
+    SubjectTally tally;
+    for (qint32 k = 1; k <= store::kEntries; ++k) {
+        tally.add(store.Ocenki(group, student, subject, k));
+    }
+    return tally;
+}
+
+void SubjectTally::add(QStringView markCell) {
+    const ClassifiedEntry entry = classify(markCell);
+    switch (entry.entryClass) {
+        case EntryClass::None:
+            return;
+        case EntryClass::Grade:
+            ++gradeCount_;
+            gradeSum_ += entry.value;
+            joinEntry(gradesText_, markCell);
+            return;
+        case EntryClass::Absence:
+            ++absenceCount_;
+            joinEntry(absencesText_, markCell);
+            return;
+        case EntryClass::OtherText:
+            joinEntry(gradesText_, markCell);
+            return;
+    }
+}
+
+QString SubjectTally::averageText(QStringView decimal) const {
+    return views::averageText(gradeSum_, gradeCount_, decimal);
+}
+
+QString SubjectTally::percentText(qint32 lessons, QStringView decimal) const {
+    return views::percentText(absenceCount_, lessons, decimal);
+}
+
+}  // namespace views

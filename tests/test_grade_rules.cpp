@@ -1,0 +1,411 @@
+#include <gtest/gtest.h>
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+#include <ostream>
+#include <stdexcept>
+
+#include "platform/Regional.h"
+#include "store/GradeStore.h"
+#include "views/GradeRules.h"
+
+// Failures show the texts, not their code units.
+void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+using views::ClassifiedEntry;
+using views::classify;
+using views::EntryClass;
+using views::SubjectTally;
+
+namespace {
+
+// The decimal symbols of Russian and of English regional settings.
+constexpr QStringView comma = u",";
+constexpr QStringView fullStop = u".";
+
+QString u8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// Text from UTF-16 code units, lone surrogates allowed.
+QString units(std::initializer_list<char16_t> codes) {
+    return QStringView(codes.begin(), static_cast<qsizetype>(codes.size())).toString();
+}
+
+// The text written under a full stop, where the comma one has a comma.
+QString underFullStop(const char* commaText) {
+    return u8(commaText).replace(u',', u'.');
+}
+
+SubjectTally tallyOf(const QStringList& entries) {
+    SubjectTally tally;
+    for (const QString& entry : entries) {
+        tally.add(entry);
+    }
+    return tally;
+}
+
+}  // namespace
+
+TEST(GradeRules, SymbolsAreThoseOfTheRegionalSettings) {
+    EXPECT_EQ(platform::Regional(QLocale(QLocale::Russian, QLocale::Russia)).decimalSymbol(),
+              comma);
+    EXPECT_EQ(platform::Regional(QLocale(QLocale::English, QLocale::UnitedStates)).decimalSymbol(),
+              fullStop);
+}
+
+TEST(NumberFormat, WorkedExamplesUnderCommaAndFullStop) {
+    struct Case {
+        double value;
+        const char* number;
+        const char* percent;
+    };
+    const Case cases[] = {
+        {4, "4,", "4,%"},
+        {9.0 / 2, "4,5", "4,5%"},
+        {13.0 / 3, "4,33", "4,33%"},
+        {0.5, ",5", ",5%"},
+        {0, ",", ",%"},
+        {1.0 / 2 * 100, "50,", "50,%"},
+        {2.0 / 15 * 100, "13,33", "13,33%"},
+        {1.0 / 198 * 100, ",51", ",51%"},
+        {2.0 / 2 * 100, "100,", "100,%"},
+        {-0.0, ",", ",%"},
+        {0.004, ",", ",%"},
+        {0.05, ",05", ",05%"},
+        {10.1, "10,1", "10,1%"},
+        {0.9951, "1,", "1,%"},
+        {9.9951, "10,", "10,%"},
+        {99.999, "100,", "100,%"},
+        {1234567.8, "1234567,8", "1234567,8%"},
+        {1e21, "1000000000000000000000,", "1000000000000000000000,%"},
+        {std::numeric_limits<double>::denorm_min(), ",", ",%"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(views::numberFormat(c.value, comma), u8(c.number));
+        EXPECT_EQ(views::percentFormat(c.value, comma), u8(c.percent));
+        EXPECT_EQ(views::numberFormat(c.value, fullStop), underFullStop(c.number));
+        EXPECT_EQ(views::percentFormat(c.value, fullStop), underFullStop(c.percent));
+    }
+}
+
+TEST(NumberFormat, RoundsHalfUpOnTheExactValueOfTheDouble) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        // Exactly halfway: up, also where the even neighbour is below.
+        {33.0 / 8, "4,13"},
+        {1.0 / 32 * 100, "3,13"},
+        {0.125, ",13"},
+        {0.625, ",63"},
+        {0.375, ",38"},
+        {123456789.125, "123456789,13"},
+        {std::nextafter(4.125, 0.0), "4,12"},
+        {std::nextafter(4.125, 5.0), "4,13"},
+        // Written like a tie, stored just below one: down.
+        {1.005, "1,"},
+        {2.675, "2,67"},
+        {1.015, "1,01"},
+        {0.285, ",28"},
+        {0.995, ",99"},
+        {9.995, "9,99"},
+        // Written like a tie, stored just above one: up.
+        {0.005, ",01"},
+        {0.035, ",04"},
+        {99.995, "100,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(views::numberFormat(c.value, comma), u8(c.text));
+        EXPECT_EQ(views::numberFormat(c.value, fullStop), underFullStop(c.text));
+    }
+}
+
+TEST(NumberFormat, RefusesNegativeAndNonFiniteValues) {
+    for (double value : {-0.01, -4.0, std::numeric_limits<double>::infinity(),
+                         std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(value);
+        EXPECT_THROW(views::numberFormat(value, comma), std::domain_error);
+    }
+}
+
+TEST(NumberFormat, TakesTheDecimalSymbolAsGiven) {
+    EXPECT_EQ(views::numberFormat(4, fullStop), u8("4."));
+    EXPECT_EQ(views::numberFormat(0, fullStop), u8("."));
+    EXPECT_EQ(views::percentText(1, 198, fullStop), u8(".51%"));
+    EXPECT_EQ(views::numberFormat(4.5, u"·"), u8("4·5"));
+    EXPECT_EQ(views::numberFormat(4, u"<>"), u8("4<>"));
+}
+
+TEST(AverageText, SumOverCountOrNoAverage) {
+    struct Case {
+        qint32 sum;
+        qint32 count;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 0, "н\\а"},   {9, 2, "4,5"}, {13, 3, "4,33"}, {33, 8, "4,13"},
+        {1, 8, ",13"},    {0, 4, ","},   {5, 4, "1,25"},  {9, 3, "3,"},
+        {900, 100, "9,"}, {2, 3, ",67"}, {1, 200, ",01"}, {1, 201, ","},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sum << " / " << c.count);
+        EXPECT_EQ(views::averageText(c.sum, c.count, comma), u8(c.text));
+        EXPECT_EQ(views::averageText(c.sum, c.count, fullStop),
+                  c.count == 0 ? u8(c.text) : underFullStop(c.text));
+    }
+    EXPECT_EQ(views::kNoAverageText.size(), 3);
+}
+
+TEST(PercentText, AbsencesOverLessonsHeld) {
+    struct Case {
+        qint32 absences;
+        qint32 lessons;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 20, "0%"},     {0, 0, "0%"},        {3, 0, "0%"},     {3, -5, "0%"},
+        {1, 2, "50,%"},    {2, 15, "13,33%"},   {1, 198, ",51%"}, {2, 2, "100,%"},
+        {3, 2, "150,%"},   {3, 20, "15,%"},     {1, 32, "3,13%"}, {1, 160, ",63%"},
+        {1, 1, "100,%"},   {100, 1, "10000,%"}, {1, 3, "33,33%"}, {2, 3, "66,67%"},
+        {1, 100000, ",%"}, {1, 20000, ",01%"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.absences << " of " << c.lessons);
+        const QString text = u8(c.text);
+        EXPECT_EQ(views::percentText(c.absences, c.lessons, comma), text);
+        EXPECT_EQ(views::percentText(c.absences, c.lessons, fullStop),
+                  text == "0%" ? text : underFullStop(c.text));
+    }
+}
+
+TEST(CharacterCount, CountsCodePoints) {
+    struct Case {
+        QString text;
+        qsizetype characters;
+    };
+    const char16_t high = 0xD835;
+    const char16_t low = 0xDFD3;  // with high: U+1D7D3, a bold digit five
+    const Case cases[] = {
+        {u8(""), 0},
+        {u8("н"), 1},
+        {u8("нб"), 2},
+        {u8("нб(01.09)"), 9},
+        {units({high, low}), 1},
+        {u8("a😀b"), 3},
+        {units({high}), 1},
+        {units({high, high}), 2},
+        {units({low, high}), 2},
+        {u8("и\u0306"), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(views::characterCount(c.text), c.characters);
+    }
+}
+
+TEST(GradeValue, TheDigitAtTheStart) {
+    struct Case {
+        const char* text;
+        qint32 value;
+    };
+    const Case cases[] = {
+        {"0", 0}, {"5", 5}, {"9", 9}, {"7x", 7}, {"x7", 0}, {"", 0},
+        {"-", 0}, {"н", 0}, {"٣", 0}, {"５", 0}, {" 5", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(views::gradeValue(u8(c.text)), c.value);
+    }
+}
+
+TEST(Classify, EachEntryFallsIntoOneClass) {
+    struct Case {
+        QString entry;
+        ClassifiedEntry expected;
+    };
+    const ClassifiedEntry none{EntryClass::None, 0};
+    const ClassifiedEntry absence{EntryClass::Absence, 0};
+    const ClassifiedEntry other{EntryClass::OtherText, 0};
+    auto grade = [](qint32 value) { return ClassifiedEntry{EntryClass::Grade, value}; };
+    const Case cases[] = {
+        {u8(""), none},
+        {u8("5"), grade(5)},
+        {u8("0"), grade(0)},
+        {u8("9"), grade(9)},
+        {u8("-"), grade(0)},
+        {u8("н"), grade(0)},
+        {u8("б"), grade(0)},
+        {u8("й"), grade(0)},
+        {u8(" "), grade(0)},
+        {u8("😀"), grade(0)},
+        {units({0xD835, 0xDFD3}), grade(0)},
+        {units({0xD835}), grade(0)},
+        {u8("нб"), absence},
+        {u8("нб(01.09)"), absence},
+        {u8("нбх"), absence},
+        {u8("Нб"), other},
+        {u8("НБ"), other},
+        {u8("нБ"), other},
+        {u8("Нб(01.09)"), other},
+        {u8(" нб"), other},
+        {u8("бн"), other},
+        {u8("10"), other},
+        {u8("5+"), other},
+        {u8("и\u0306"), other},
+        {u8("абв"), other},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry.toStdString());
+        const ClassifiedEntry got = classify(c.entry);
+        EXPECT_EQ(got.entryClass, c.expected.entryClass);
+        EXPECT_EQ(got.value, c.expected.value);
+    }
+}
+
+TEST(JoinEntry, BlankEntryCommaWithNothingTrimmed) {
+    QString joined;
+    for (const char* entry : {"5", "4", "3"}) {
+        views::joinEntry(joined, u8(entry));
+    }
+    EXPECT_EQ(joined, u8(" 5, 4, 3,"));
+
+    QString padded;
+    views::joinEntry(padded, u8(" 5 "));
+    views::joinEntry(padded, u8(""));
+    EXPECT_EQ(padded, u8("  5 , ,"));
+}
+
+TEST(SubjectTally, CountsJoinsAndAverages) {
+    struct Case {
+        const char* name;
+        QStringList entries;
+        qint32 grades;
+        qint32 absences;
+        qint32 sum;
+        const char* gradesText;
+        const char* absencesText;
+        const char* average;
+    };
+    const Case cases[] = {
+        {"dash after entry 1 and a letter are grades of value 0",
+         {u8("5"), u8("0"), u8("-"), u8("н")},
+         4,
+         0,
+         5,
+         " 5, 0, -, н,",
+         "",
+         "1,25"},
+        {"an absence between grades",
+         {u8("5"), u8("нб(01.09)"), u8("4"), u8("-")},
+         3,
+         1,
+         9,
+         " 5, 4, -,",
+         " нб(01.09),",
+         "3,"},
+        {"a lone dash", {u8("-")}, 1, 0, 0, " -,", "", ","},
+        {"no entries", {}, 0, 0, 0, "", "", "н\\а"},
+        {"absences only",
+         {u8("нб(01.09)"), u8(""), u8("нб(08.09)")},
+         0,
+         2,
+         0,
+         "",
+         " нб(01.09), нб(08.09),",
+         "н\\а"},
+        {"capital Нб is other text",
+         {u8("Нб(01.09)"), u8("4")},
+         1,
+         0,
+         4,
+         " Нб(01.09), 4,",
+         "",
+         "4,"},
+        {"a bare нб is an absence", {u8("нб")}, 0, 1, 0, "", " нб,", "н\\а"},
+        {"other text joins the grades in entry order",
+         {u8("5"), u8("нб(03.09)"), u8("абв"), u8("4")},
+         2,
+         1,
+         9,
+         " 5, абв, 4,",
+         " нб(03.09),",
+         "4,5"},
+        {"gaps are skipped, not an end",
+         {u8("5"), u8("4"), u8(""), u8(""), u8("3")},
+         3,
+         0,
+         12,
+         " 5, 4, 3,",
+         "",
+         "4,"},
+        {"halfway average",
+         {u8("5"), u8("5"), u8("5"), u8("5"), u8("5"), u8("4"), u8("4"), u8("0")},
+         8,
+         0,
+         33,
+         " 5, 5, 5, 5, 5, 4, 4, 0,",
+         "",
+         "4,13"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SubjectTally tally = tallyOf(c.entries);
+        EXPECT_EQ(tally.gradeCount(), c.grades);
+        EXPECT_EQ(tally.absenceCount(), c.absences);
+        EXPECT_EQ(tally.gradeSum(), c.sum);
+        EXPECT_EQ(tally.gradesText(), u8(c.gradesText));
+        EXPECT_EQ(tally.absencesText(), u8(c.absencesText));
+        EXPECT_EQ(tally.averageText(comma), u8(c.average));
+        EXPECT_EQ(tally.averageText(fullStop),
+                  c.grades == 0 ? u8(c.average) : underFullStop(c.average));
+    }
+}
+
+TEST(SubjectTally, PercentOfTheLessonsHeld) {
+    const SubjectTally three = tallyOf({u8("нб(1)"), u8("5"), u8("нб(2)"), u8("нб(3)")});
+    EXPECT_EQ(three.percentText(20, comma), u8("15,%"));
+    EXPECT_EQ(three.percentText(20, fullStop), u8("15.%"));
+    EXPECT_EQ(three.percentText(2, comma), u8("150,%"));
+    EXPECT_EQ(three.percentText(0, comma), u8("0%"));
+    EXPECT_EQ(tallyOf({u8("5")}).percentText(20, comma), u8("0%"));
+}
+
+class SubjectTallyFromStore : public ::testing::Test {
+protected:
+    store::GradeStore grades{store::Edition::Current};
+};
+
+TEST_F(SubjectTallyFromStore, ReadsAllHundredEntriesOfOneStudentInOneSubject) {
+    grades.setOcenki(2, 3, 4, 1, u8("5"));
+    grades.setOcenki(2, 3, 4, 2, u8("нб(01.09)"));
+    grades.setOcenki(2, 3, 4, 5, u8("3"));
+    grades.setOcenki(2, 3, 4, 100, u8("Нб"));
+    // Neighbours in every index stay out.
+    grades.setOcenki(1, 3, 4, 1, u8("9"));
+    grades.setOcenki(2, 2, 4, 1, u8("9"));
+    grades.setOcenki(2, 3, 5, 1, u8("9"));
+
+    const SubjectTally tally = SubjectTally::read(grades, 2, 3, 4);
+    EXPECT_EQ(tally.gradeCount(), 2);
+    EXPECT_EQ(tally.gradeSum(), 8);
+    EXPECT_EQ(tally.absenceCount(), 1);
+    EXPECT_EQ(tally.gradesText(), u8(" 5, 3, Нб,"));
+    EXPECT_EQ(tally.absencesText(), u8(" нб(01.09),"));
+    EXPECT_EQ(tally.averageText(comma), u8("4,"));
+}
+
+TEST_F(SubjectTallyFromStore, AnIndexOutsideTheTablesIsRefused) {
+    EXPECT_THROW(SubjectTally::read(grades, 26, 1, 1), store::IndexRefused);
+    EXPECT_THROW(SubjectTally::read(grades, 1, 1, 0), store::IndexRefused);
+}
