@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -187,12 +189,38 @@ struct Damage {
     bool missing;
 };
 
+// A line shorter than 16 bytes as two little-endian words: the bytes after its end zeroed and
+// its length in the top byte, which no such line reaches.
+struct ShortLine {
+    std::uint64_t lo;
+    std::uint64_t hi;
+    const char* bytes;
+    std::size_t length() const { return hi >> 56; }
+};
+
+static_assert(std::endian::native == std::endian::little, "short lines are packed little-endian");
+
+// The first n bytes of a word, for n from 0 to 8.
+constexpr auto kByteMasks = [] {
+    std::array<std::uint64_t, 9> masks{};
+    for (unsigned n = 0; n < 8; ++n) {
+        masks[n] = (std::uint64_t{1} << (8 * n)) - 1;
+    }
+    masks[8] = ~std::uint64_t{0};
+    return masks;
+}();
+
 // A line is every byte up to the next CR; an LF right after the CR belongs to the line end.
 // The last line may also end at the end of the file.
 class LineReader {
 public:
     LineReader(QFile& file, const QString& path)
-        : file_(file), path_(path), buf_(new char[kChunk]) {}
+        : file_(file),
+          path_(path),
+          buf_(new char[kChunk + kPadding]()),
+          map_(new std::uint8_t[kChunk / 8 + kPadding]()) {
+        pos_ = end_ = buf_.get();
+    }
 
     // The next line; it lasts until the next call. The end of the file is damage.
     std::string_view next() {
@@ -219,19 +247,109 @@ public:
                 carry_.append(value);
                 value = carry_;
             }
-            pos_ = cr + 1;
-            if (pos_ == end_) {
-                dropLF_ = true;
-            } else if (*pos_ == '\n') {
-                ++pos_;
-            }
+            endLine(cr);
             return value;
+        }
+    }
+
+    // Reads one line into each slot, as the id that the lookup gives its text. Lines that lie
+    // whole in the buffer are taken from its bitmap of CRs, so that finding where a line ends
+    // does not wait for the line before it.
+    template <class Lookup>
+    void readInto(std::span<quint32> slots, Lookup& lookup) {
+        std::size_t i = 0;
+        while (i < slots.size()) {
+            i += readMapped(slots.subspan(i), lookup);
+            if (i < slots.size()) {
+                slots[i++] = lookup.id(next());
+            }
         }
     }
 
     qint64 lineNumber() const { return line_; }
 
 private:
+    // Room after the data and after its bitmap, so that both can be read a word at a time.
+    static constexpr qsizetype kPadding = 16;
+
+    void endLine(const char* cr) {
+        pos_ = cr + 1;
+        if (pos_ == end_) {
+            dropLF_ = true;
+        } else if (*pos_ == '\n') {
+            ++pos_;
+        }
+    }
+
+    // Sets bit i of the bitmap when byte i of the buffer is a CR.
+    void mapLineEnds(std::size_t size) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101u;
+        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+        for (std::size_t at = 0; at < size; at += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, buf_.get() + at, sizeof word);
+            const std::uint64_t x = word ^ (kOnes * '\r');
+            const std::uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
+            // Gathers the top bit of each byte into one byte.
+            auto bits = static_cast<std::uint8_t>(((zero >> 7) * 0x0102040810204080u) >> 56);
+            if (size - at < 8) {
+                bits &= static_cast<std::uint8_t>((1u << (size - at)) - 1);
+            }
+            map_[at / 8] = bits;
+        }
+        std::memset(map_.get() + (size + 7) / 8, 0, kPadding);
+    }
+
+    std::uint64_t mapWord(std::size_t w) const {
+        std::uint64_t word = 0;
+        std::memcpy(&word, map_.get() + w * 8, sizeof word);
+        return word;
+    }
+
+    // The lines that end inside the buffer, up to one per slot; returns how many were read.
+    // Kept out of line, so that its loop has the registers to itself.
+    template <class Lookup>
+    [[gnu::noinline]] std::size_t readMapped(std::span<quint32> slots, Lookup& lookup) {
+        const char* const buf = buf_.get();
+        const auto size = static_cast<std::size_t>(end_ - buf);
+        auto at = static_cast<std::size_t>(pos_ - buf);
+        std::size_t w = at / 64;
+        std::uint64_t ends = at < size ? mapWord(w) & (~std::uint64_t{0} << (at % 64)) : 0;
+        std::size_t i = 0;
+        while (i < slots.size()) {
+            while (ends == 0 && (++w) * 64 < size) {
+                ends = mapWord(w);
+            }
+            if (ends == 0) {
+                break;
+            }
+            const std::size_t cr = w * 64 + static_cast<std::size_t>(std::countr_zero(ends));
+            ends &= ends - 1;
+            const std::size_t length = cr - at;
+            if (length < 16) {
+                std::uint64_t lo = 0;
+                std::uint64_t hi = 0;
+                std::memcpy(&lo, buf + at, sizeof lo);
+                std::memcpy(&hi, buf + at + sizeof lo, sizeof hi);
+                const auto n = static_cast<unsigned>(length);
+                slots[i++] = lookup.id(ShortLine{
+                    lo & kByteMasks[std::min(n, 8u)],
+                    (hi & kByteMasks[std::max(n, 8u) - 8]) | (std::uint64_t{n} << 56), buf + at});
+            } else {
+                slots[i++] = lookup.id(std::string_view(buf + at, length));
+            }
+            at = cr + 1;
+            if (at == size) {
+                dropLF_ = true;
+            } else if (buf[at] == '\n') {
+                ++at;
+            }
+        }
+        pos_ = buf + at;
+        line_ += static_cast<qint64>(i);
+        return i;
+    }
+
     // The next chunk; false at the end of the file.
     bool fill() {
         for (;;) {
@@ -245,6 +363,7 @@ private:
             }
             pos_ = buf_.get();
             end_ = pos_ + got;
+            mapLineEnds(static_cast<std::size_t>(got));
             if (dropLF_) {
                 dropLF_ = false;
                 if (*pos_ == '\n') {
@@ -260,8 +379,9 @@ private:
     QFile& file_;
     const QString& path_;
     std::unique_ptr<char[]> buf_;
-    const char* pos_ = nullptr;
-    const char* end_ = nullptr;
+    std::unique_ptr<std::uint8_t[]> map_;
+    const char* pos_;
+    const char* end_;
     bool dropLF_ = false;
     std::string carry_;
     qint64 line_ = 0;
@@ -276,23 +396,26 @@ QString decoded(std::string_view bytes) {
 // date, so recent texts are looked up by their bytes before anything is decoded.
 class EntryLookup {
 public:
-    explicit EntryLookup(EntryPool& pool) : pool_(pool) { single_.fill(kUnknown); }
+    explicit EntryLookup(EntryPool& pool)
+        : pool_(pool), short_(std::size_t{1} << kShortBits), recent_(kRecentSlots) {}
+
+    quint32 id(ShortLine line) {
+        // The first 8 bytes tell apart the absences of different dates.
+        Short& cached = short_[(line.lo * 0x9E3779B97F4A7C15u) >> (64 - kShortBits)];
+        if (cached.lo != line.lo || cached.hi != line.hi) [[unlikely]] {
+            remember(cached, line.lo, line.hi, line.bytes);
+        }
+        return cached.id;
+    }
 
     quint32 id(std::string_view bytes) {
         if (bytes.empty()) {
             return 0;
         }
-        if (bytes.size() == 1) {
-            quint32& id = single_[static_cast<unsigned char>(bytes[0])];
-            if (id == kUnknown) {
-                id = pool_.intern(decoded(bytes));
-            }
-            return id;
-        }
         if (bytes.size() > kRecentLength) {
             return pool_.intern(decoded(bytes));
         }
-        Recent& recent = recent_[hash(bytes) % recent_.size()];
+        Recent& recent = recent_[hash(bytes) & (kRecentSlots - 1)];
         if (recent.bytes != bytes) {
             recent.bytes.assign(bytes);
             recent.id = pool_.intern(decoded(bytes));
@@ -301,8 +424,20 @@ public:
     }
 
 private:
-    static constexpr quint32 kUnknown = 0xFFFFFFFF;
+    // Kept out of line, so that the hits keep their values in registers.
+    [[gnu::noinline]] void remember(auto& cached, std::uint64_t lo, std::uint64_t hi,
+                                    const char* bytes) {
+        cached = {lo, hi, id(std::string_view(bytes, hi >> 56))};
+    }
+
+    static constexpr int kShortBits = 12;
+    static constexpr std::size_t kRecentSlots = 1024;
     static constexpr std::size_t kRecentLength = 64;
+    struct Short {
+        std::uint64_t lo = 0;
+        std::uint64_t hi = ~std::uint64_t{0};  // no line
+        quint32 id = 0;
+    };
     struct Recent {
         std::string bytes;
         quint32 id = 0;
@@ -317,8 +452,8 @@ private:
     }
 
     EntryPool& pool_;
-    std::array<quint32, 256> single_;
-    std::array<Recent, 1024> recent_;
+    std::vector<Short> short_;
+    std::vector<Recent> recent_;
 };
 
 // Blanks around the number, an optional sign, decimal digits, within 32 bits.
@@ -364,9 +499,7 @@ void readBlockB(GradeStore& store, LineReader& in) {
     EntryPool& pool = BaseAccess::pool(store);
     const std::span<quint32> slots = BaseAccess::ocenki(store);
     EntryLookup lookup(pool);
-    for (quint32& slot : slots) {
-        slot = lookup.id(in.next());
-    }
+    in.readInto(slots, lookup);
     pool.recount(slots);
 }
 
