@@ -134,15 +134,24 @@ private:
         return bof.next();
     }
 
-    // Code page, date system and protection come first, since the rest depends on them.
-    void scanGlobalsForSettings(std::size_t offset) {
+    // Calls f(type, reader) for each record of the globals, up to their EOF.
+    template <typename F>
+    void forEachGlobal(std::size_t offset, F&& f) {
         for (;;) {
             const RecordHeader h = recordAt(s_, offset);
+            if (h.type == record::Eof) {
+                return;
+            }
             offset = h.next();
             RecordReader r(s_, h);
-            switch (h.type) {
-                case record::Eof:
-                    return;
+            f(h.type, r);
+        }
+    }
+
+    // Code page, date system and protection come first, since the rest depends on them.
+    void scanGlobalsForSettings(std::size_t offset) {
+        forEachGlobal(offset, [this](std::uint16_t type, RecordReader& r) {
+            switch (type) {
                 case record::FilePass:
                     throw PasswordProtected{};
                 case record::CodePage:
@@ -154,21 +163,15 @@ private:
                 default:
                     break;
             }
-        }
+        });
     }
 
     void readGlobals(std::size_t offset) {
         QHash<int, bool> formatIsDate;
         std::vector<int> xfFormats;
         bool windowSeen = false;
-        for (;;) {
-            const RecordHeader h = recordAt(s_, offset);
-            offset = h.next();
-            RecordReader r(s_, h);
-            switch (h.type) {
-                case record::Eof:
-                    finishGlobals(formatIsDate, xfFormats);
-                    return;
+        forEachGlobal(offset, [&](std::uint16_t type, RecordReader& r) {
+            switch (type) {
                 case record::Format: {
                     const int id = r.u16();
                     formatIsDate.insert(id, isDateFormat(readString(r, biff8() ? 2 : 1)));
@@ -198,7 +201,8 @@ private:
                 default:
                     break;
             }
-        }
+        });
+        finishGlobals(formatIsDate, xfFormats);
     }
 
     void finishGlobals(const QHash<int, bool>& formatIsDate, const std::vector<int>& xfFormats) {
