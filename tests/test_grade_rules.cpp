@@ -39,7 +39,8 @@ QString units(std::initializer_list<char16_t> codes) {
     return QStringView(codes.begin(), static_cast<qsizetype>(codes.size())).toString();
 }
 
-// The text written under a full stop, where the comma one has a comma.
+// The text written under a full stop: the comma one with its comma replaced ("н\а" and "0%"
+// have none).
 QString underFullStop(const char* commaText) {
     return u8(commaText).replace(u',', u'.');
 }
@@ -161,8 +162,7 @@ TEST(AverageText, SumOverCountOrNoAverage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sum << " / " << c.count);
         EXPECT_EQ(views::averageText(c.sum, c.count, comma), u8(c.text));
-        EXPECT_EQ(views::averageText(c.sum, c.count, fullStop),
-                  c.count == 0 ? u8(c.text) : underFullStop(c.text));
+        EXPECT_EQ(views::averageText(c.sum, c.count, fullStop), underFullStop(c.text));
     }
     EXPECT_EQ(views::kNoAverageText.size(), 3);
 }
@@ -182,10 +182,8 @@ TEST(PercentText, AbsencesOverLessonsHeld) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.absences << " of " << c.lessons);
-        const QString text = u8(c.text);
-        EXPECT_EQ(views::percentText(c.absences, c.lessons, comma), text);
-        EXPECT_EQ(views::percentText(c.absences, c.lessons, fullStop),
-                  text == "0%" ? text : underFullStop(c.text));
+        EXPECT_EQ(views::percentText(c.absences, c.lessons, comma), u8(c.text));
+        EXPECT_EQ(views::percentText(c.absences, c.lessons, fullStop), underFullStop(c.text));
     }
 }
 
@@ -287,98 +285,72 @@ TEST(JoinEntry, BlankEntryCommaWithNothingTrimmed) {
 }
 
 TEST(SubjectTally, CountsJoinsAndAverages) {
-    struct Case {
-        const char* name;
-        QStringList entries;
+    struct Counts {
         qint32 grades;
         qint32 absences;
         qint32 sum;
-        const char* gradesText;
-        const char* absencesText;
+    };
+    struct Texts {
+        const char* grades;
+        const char* absences;
         const char* average;
     };
+    struct Case {
+        const char* name;
+        QStringList entries;
+        Counts counts;
+        Texts texts;
+    };
     const Case cases[] = {
-        {"dash after entry 1 and a letter are grades of value 0",
-         {u8("5"), u8("0"), u8("-"), u8("н")},
-         4,
-         0,
-         5,
-         " 5, 0, -, н,",
-         "",
-         "1,25"},
+        {"a dash after entry 1 and a letter are grades of value 0",
+         {"5", "0", "-", "н"},
+         {4, 0, 5},
+         {" 5, 0, -, н,", "", "1,25"}},
         {"an absence between grades",
-         {u8("5"), u8("нб(01.09)"), u8("4"), u8("-")},
-         3,
-         1,
-         9,
-         " 5, 4, -,",
-         " нб(01.09),",
-         "3,"},
-        {"a lone dash", {u8("-")}, 1, 0, 0, " -,", "", ","},
-        {"no entries", {}, 0, 0, 0, "", "", "н\\а"},
+         {"5", "нб(01.09)", "4", "-"},
+         {3, 1, 9},
+         {" 5, 4, -,", " нб(01.09),", "3,"}},
+        {"a lone dash", {"-"}, {1, 0, 0}, {" -,", "", ","}},
+        {"no entries", {}, {0, 0, 0}, {"", "", "н\\а"}},
         {"absences only",
-         {u8("нб(01.09)"), u8(""), u8("нб(08.09)")},
-         0,
-         2,
-         0,
-         "",
-         " нб(01.09), нб(08.09),",
-         "н\\а"},
-        {"capital Нб is other text",
-         {u8("Нб(01.09)"), u8("4")},
-         1,
-         0,
-         4,
-         " Нб(01.09), 4,",
-         "",
-         "4,"},
-        {"a bare нб is an absence", {u8("нб")}, 0, 1, 0, "", " нб,", "н\\а"},
+         {"нб(01.09)", "", "нб(08.09)"},
+         {0, 2, 0},
+         {"", " нб(01.09), нб(08.09),", "н\\а"}},
+        {"a capital Нб is other text", {"Нб(01.09)", "4"}, {1, 0, 4}, {" Нб(01.09), 4,", "", "4,"}},
+        {"a bare нб is an absence", {"нб"}, {0, 1, 0}, {"", " нб,", "н\\а"}},
         {"other text joins the grades in entry order",
-         {u8("5"), u8("нб(03.09)"), u8("абв"), u8("4")},
-         2,
-         1,
-         9,
-         " 5, абв, 4,",
-         " нб(03.09),",
-         "4,5"},
+         {"5", "нб(03.09)", "абв", "4"},
+         {2, 1, 9},
+         {" 5, абв, 4,", " нб(03.09),", "4,5"}},
         {"gaps are skipped, not an end",
-         {u8("5"), u8("4"), u8(""), u8(""), u8("3")},
-         3,
-         0,
-         12,
-         " 5, 4, 3,",
-         "",
-         "4,"},
-        {"halfway average",
-         {u8("5"), u8("5"), u8("5"), u8("5"), u8("5"), u8("4"), u8("4"), u8("0")},
-         8,
-         0,
-         33,
-         " 5, 5, 5, 5, 5, 4, 4, 0,",
-         "",
-         "4,13"},
+         {"5", "4", "", "", "3"},
+         {3, 0, 12},
+         {" 5, 4, 3,", "", "4,"}},
+        {"a halfway average",
+         {"5", "5", "5", "5", "5", "4", "4", "0"},
+         {8, 0, 33},
+         {" 5, 5, 5, 5, 5, 4, 4, 0,", "", "4,13"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const SubjectTally tally = tallyOf(c.entries);
-        EXPECT_EQ(tally.gradeCount(), c.grades);
-        EXPECT_EQ(tally.absenceCount(), c.absences);
-        EXPECT_EQ(tally.gradeSum(), c.sum);
-        EXPECT_EQ(tally.gradesText(), u8(c.gradesText));
-        EXPECT_EQ(tally.absencesText(), u8(c.absencesText));
-        EXPECT_EQ(tally.averageText(comma), u8(c.average));
-        EXPECT_EQ(tally.averageText(fullStop),
-                  c.grades == 0 ? u8(c.average) : underFullStop(c.average));
+        EXPECT_EQ(tally.gradeCount(), c.counts.grades);
+        EXPECT_EQ(tally.absenceCount(), c.counts.absences);
+        EXPECT_EQ(tally.gradeSum(), c.counts.sum);
+        EXPECT_EQ(tally.gradesText(), u8(c.texts.grades));
+        EXPECT_EQ(tally.absencesText(), u8(c.texts.absences));
+        EXPECT_EQ(tally.averageText(comma), u8(c.texts.average));
+        EXPECT_EQ(tally.averageText(fullStop), underFullStop(c.texts.average));
     }
 }
 
 TEST(SubjectTally, PercentOfTheLessonsHeld) {
-    const SubjectTally three = tallyOf({u8("нб(1)"), u8("5"), u8("нб(2)"), u8("нб(3)")});
+    const SubjectTally three = tallyOf({"нб(1)", "5", "нб(2)", "нб(3)"});
     EXPECT_EQ(three.percentText(20, comma), u8("15,%"));
     EXPECT_EQ(three.percentText(20, fullStop), u8("15.%"));
     EXPECT_EQ(three.percentText(2, comma), u8("150,%"));
     EXPECT_EQ(three.percentText(0, comma), u8("0%"));
-    EXPECT_EQ(tallyOf({u8("5")}).percentText(20, comma), u8("0%"));
+    EXPECT_EQ(tallyOf({"5"}).percentText(20, comma), u8("0%"));
 }
 
 class SubjectTallyFromStore : public ::testing::Test {
