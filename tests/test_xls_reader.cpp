@@ -415,6 +415,24 @@ TEST(XlsFixtures, PlainCellsAgreeWithFreeXl) {
     }
 }
 
+TEST(XlsFixtures, LongTextsCrossManyContinueRecords) {
+    testsupport::XlsFixture fixture;
+    testsupport::XlsBook book;
+    auto& sheet = book.sheet("Тексты");
+    std::vector<QString> texts;
+    for (int i = 0; i < 400; ++i) {
+        // Cyrillic takes two bytes a character, Latin one; both kinds meet at the boundaries.
+        const QString piece = i % 3 == 0 ? QStringLiteral("latin text %1 ").arg(i)
+                                         : QStringLiteral("Текст номер %1 ").arg(i);
+        texts.push_back(piece.repeated(1 + i % 9));
+        sheet.text(i + 1, 1 + i % 5, texts.back());
+    }
+    const Workbook wb = Workbook::load(fixture.write(book));
+    for (int i = 0; i < 400; ++i) {
+        ASSERT_EQ(wb.sheets()[0].value(i + 1, 1 + i % 5), Value::text(texts[i])) << i;
+    }
+}
+
 TEST(XlsFixtures, WorkbooksLoadSideBySideInThreads) {
     testsupport::XlsFixture fixture;
     std::vector<QString> paths;
@@ -493,7 +511,7 @@ TEST(XlsStream, NumbersFromRkMulRkAndNumberRecords) {
     }
 }
 
-TEST(XlsStream, FormulaResultsAndBoolErrCells) {
+TEST(XlsStream, FormulaResultsBoolErrAndLabelCells) {
     const QByteArray dated = biff::xf(0) + biff::xf(14);
     const QByteArray longText =
         biff::record(0x0207, biff::u16(6) + biff::u8(0) + "ABC") +
@@ -508,7 +526,11 @@ TEST(XlsStream, FormulaResultsAndBoolErrCells) {
         biff::formulaSpecial(3, 1, 1, 1) + biff::formulaSpecial(3, 2, 1, 0) +
         biff::formulaSpecial(3, 3, 2, 0x07) + biff::formulaSpecial(3, 4, 3) +
         biff::boolErr(4, 1, 1, false) + biff::boolErr(4, 2, 0, false) +
-        biff::boolErr(4, 3, 0x2A, true) + biff::boolErr(4, 4, 0x17, true);
+        biff::boolErr(4, 3, 0x2A, true) + biff::boolErr(4, 4, 0x17, true) +
+        biff::record(0x0204, biff::u16(4) + biff::u16(0) + biff::u16(0) +
+                                 biff::unicodeString("метка", 2, true)) +
+        biff::record(0x00D6, biff::u16(4) + biff::u16(1) + biff::u16(0) +
+                                 biff::unicodeString("runs", 2) + biff::u16(1) + biff::u32(0));
     const Workbook wb = fromStream(biff::Stream().global(dated).sheet("S", records).bytes());
     const auto& s = wb.sheets()[0];
     struct Case {
@@ -531,6 +553,8 @@ TEST(XlsStream, FormulaResultsAndBoolErrCells) {
         {4, 2, Value::boolean(false)},
         {4, 3, Value::error(CellError::NA)},
         {4, 4, Value::error(CellError::Ref)},
+        {5, 1, Value::text("метка")},
+        {5, 2, Value::text("runs")},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(s.value(c.row, c.col), c.value) << c.row << "," << c.col;
