@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -170,6 +171,19 @@ protected:
     frmTest form{rt};
 
     QStringList takeLog() { return std::exchange(form.log, {}); }
+
+    // "go" shows the dialog modally, its timer running, and notes when the show returns.
+    void clickGoToShowModally(frmTest& dialog) {
+        form.show();
+        form.goAction = [&] {
+            dialog.load();
+            dialog.clock1->setEnabled(true);
+            dialog.showModal();
+            form.log << u"modal returned"_s;
+        };
+        takeLog();
+        form.btnGO->click();
+    }
 };
 
 // Lets Qt run for a while, as the user's desktop does between events.
@@ -177,6 +191,14 @@ void wait(int ms) {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// Lets Qt run until the condition holds, two seconds at the most.
+bool waitUntil(const std::function<bool()>& condition) {
+    for (int i = 0; i < 200 && !condition(); ++i) {
+        wait(10);
+    }
+    return condition();
 }
 
 void deleteUnloaded() {
@@ -321,8 +343,7 @@ TEST_F(FormsTest, AWindowUnloadedByItsOwnButtonRaisesNothingMore) {
 TEST_F(FormsTest, ATimerGoesWithItsWindow) {
     form.show();
     form.clock1->setEnabled(true);
-    wait(70);
-    EXPECT_GE(form.log.count(u"timer"_s), 2);
+    EXPECT_TRUE(waitUntil([this] { return form.log.count(u"timer"_s) >= 2; }));
     form.clock1->setEnabled(false);
     takeLog();
     wait(50);
@@ -623,6 +644,34 @@ TEST_F(FormsTest, EndOutsideAnyHandlerReturnsToItsCaller) {
     EXPECT_EQ(out.ends, std::vector<int>{0});
     rt.endProgram();
     EXPECT_EQ(out.ends.size(), 1U);
+
+    // A window used afterwards gets its controls, but no handler runs and nothing shows.
+    frmTest other(rt);
+    other.load();
+    ASSERT_TRUE(other.isLoaded());
+    other.GroupLIST->addItem(u"ДРН-119"_s, 1);
+    other.GroupLIST->setListIndex(0);
+    EXPECT_EQ(other.GroupLIST->listIndex(), 0);
+    EXPECT_TRUE(other.log.isEmpty());
+    other.show();
+    EXPECT_FALSE(other.isVisible());
+}
+
+TEST_F(FormsTest, AHandlerThatGoesOnAfterAnEndAtQtsBoundaryStopsAtItsNextWindow) {
+    frmTest other(rt);
+    form.show();
+    form.btnEXIT->onClick([this] { rt.endProgram(); });
+    form.goAction = [&] {
+        form.btnEXIT->click();  // Qt's signal: the end cannot unwind through it
+        form.log << u"after the button"_s;
+        other.chooseGroup(1);
+        form.log << u"after the other window"_s;
+    };
+    takeLog();
+    form.btnGO->click();
+    EXPECT_EQ(takeLog(), (QStringList{u"go"_s, u"after the button"_s}));
+    EXPECT_FALSE(other.isLoaded());
+    EXPECT_TRUE(rt.ended());
 }
 
 TEST_F(FormsTest, AFailureInAHandlerRunByDoEventsIsTrappedThere) {
@@ -680,15 +729,7 @@ TEST_F(FormsTest, AFailureInsideAModalWindowIsTrappedThereAndTheCallerGoesOn) {
         }
         dialog.unload();
     };
-    form.show();
-    form.goAction = [&] {
-        dialog.load();
-        dialog.clock1->setEnabled(true);
-        dialog.showModal();
-        form.log << u"modal returned"_s;
-    };
-    takeLog();
-    form.btnGO->click();
+    clickGoToShowModally(dialog);
     EXPECT_EQ(takeLog(), (QStringList{u"go"_s, u"modal returned"_s, u"go done"_s}));
     EXPECT_EQ(out.errors, QStringList{u"Первый тик"_s});
     EXPECT_FALSE(dialog.isLoaded());
@@ -698,15 +739,7 @@ TEST_F(FormsTest, AFailureInsideAModalWindowIsTrappedThereAndTheCallerGoesOn) {
 TEST_F(FormsTest, EndInsideAModalWindowStopsTheHandlerThatShowedIt) {
     frmTest dialog(rt);
     dialog.timerAction = [&] { rt.endProgram(); };
-    form.show();
-    form.goAction = [&] {
-        dialog.load();
-        dialog.clock1->setEnabled(true);
-        dialog.showModal();
-        form.log << u"modal returned"_s;
-    };
-    takeLog();
-    form.btnGO->click();
+    clickGoToShowModally(dialog);
     EXPECT_EQ(takeLog(), QStringList{u"go"_s});
     EXPECT_TRUE(rt.ended());
     EXPECT_FALSE(dialog.isVisible());

@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -172,6 +173,24 @@ TEST_F(ControlsTest, AWindowCentredOnTheScreenComesUpThereOnlyTheFirstTime) {
     w.hide();
     w.show();
     EXPECT_EQ(w.pos(), QPoint(10, 10));
+}
+
+TEST_F(ControlsTest, AWindowCentredOnItsOwnerComesUpOverTheActiveWindow) {
+    forms::Window& owner = open([](forms::Window& window) {
+        window.setClientSize(3000, 3000);
+        window.setBorder(forms::Border::None);
+    });
+    owner.move(20, 30);
+    owner.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &owner);
+    frmProbe calendar(rt, [](forms::Window& window) {
+        window.setClientSize(1500, 1500);
+        window.setBorder(forms::Border::None);
+        window.setStartPosition(forms::StartPosition::CenterOwner);
+    });
+    calendar.show();
+    EXPECT_EQ(calendar.window()->geometry().center(), owner.geometry().center());
 }
 
 TEST_F(ControlsTest, FontsThatAreNotInstalledFallBackToTheSansFontOfTheSameSize) {

@@ -169,36 +169,28 @@ void Line::paintEvent(QPaintEvent*) {
     painter.drawLine(QPointF(from_ - origin) + shift, QPointF(to_ - origin) + shift);
 }
 
-Image::Image(Runtime& rt, QWidget* parent) : Widget(rt, parent) {}
-
-void Image::setStretch(bool on) {
-    stretch_ = on;
-    fitPicture();
-    update();
-}
-
-void Image::loadPicture(const QString& path) {
+void PictureControl::loadPicture(const QString& path) {
     setPicture(readPicture(path));
 }
 
-void Image::setPicture(const QImage& picture) {
+void PictureControl::setPicture(const QImage& picture) {
     picture_ = picture;
     fitPicture();
     update();
 }
 
-void Image::fitPicture() {
-    if (!stretch_ && !picture_.isNull()) {
+void PictureControl::fitPicture() {
+    if (takesPictureSize() && !picture_.isNull()) {
         resize(picture_.size());
     }
 }
 
-void Image::paintEvent(QPaintEvent*) {
+void PictureControl::paintEvent(QPaintEvent*) {
     if (picture_.isNull()) {
         return;
     }
     QPainter painter(this);
-    if (stretch_) {
+    if (stretchesPicture()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(rect(), picture_);
     } else {
@@ -206,7 +198,14 @@ void Image::paintEvent(QPaintEvent*) {
     }
 }
 
-PictureBox::PictureBox(Runtime& rt, QWidget* parent) : Widget(rt, parent), Container(rt, this) {
+void Image::setStretch(bool on) {
+    stretch_ = on;
+    fitPicture();
+    update();
+}
+
+PictureBox::PictureBox(Runtime& rt, QWidget* parent)
+    : PictureControl(rt, parent), Container(rt, this) {
     setAutoFillBackground(true);
 }
 
@@ -214,32 +213,9 @@ void PictureBox::setBackColor(const QColor& color) {
     setColorRole(*this, QPalette::Window, color);
 }
 
-void PictureBox::loadPicture(const QString& path) {
-    setPicture(readPicture(path));
-}
-
-void PictureBox::setPicture(const QImage& picture) {
-    picture_ = picture;
-    fitPicture();
-    update();
-}
-
 void PictureBox::setAutoSize(bool on) {
     autoSize_ = on;
     fitPicture();
-}
-
-void PictureBox::fitPicture() {
-    if (autoSize_ && !picture_.isNull()) {
-        resize(picture_.size());
-    }
-}
-
-void PictureBox::paintEvent(QPaintEvent*) {
-    if (!picture_.isNull()) {
-        QPainter painter(this);
-        painter.drawImage(0, 0, picture_);
-    }
 }
 
 Timer::Timer(Runtime& rt, QObject* parent) : QObject(parent), Control(rt) {

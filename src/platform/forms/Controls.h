@@ -112,49 +112,59 @@ private:
     QColor color_ = Qt::black;
 };
 
-class Image : public Widget<QWidget> {
+// What an image and a picture box share: a picture read from a file, drawn from the top-left
+// corner or scaled to the control.
+class PictureControl : public Widget<QWidget> {
+public:
+    PictureControl(Runtime& rt, QWidget* parent) : Widget(rt, parent) {}
+
+    void loadPicture(const QString& path);
+    void setPicture(const QImage& picture);
+    const QImage& picture() const { return picture_; }
+
+protected:
+    // Sizes the control to its picture when it is to take the picture's own size.
+    void fitPicture();
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    virtual bool takesPictureSize() const = 0;
+    virtual bool stretchesPicture() const = 0;
+
+    QImage picture_;
+};
+
+class Image : public PictureControl {
     Q_OBJECT
 public:
-    Image(Runtime& rt, QWidget* parent);
+    Image(Runtime& rt, QWidget* parent) : PictureControl(rt, parent) {}
 
     // Without stretching the control takes the picture's own size; with it the picture is
     // scaled to the control's size.
     void setStretch(bool on);
     bool stretch() const { return stretch_; }
-    void loadPicture(const QString& path);
-    void setPicture(const QImage& picture);
-    const QImage& picture() const { return picture_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
-    void fitPicture();
+    bool takesPictureSize() const override { return !stretch_; }
+    bool stretchesPicture() const override { return stretch_; }
 
-    QImage picture_;
     bool stretch_ = false;
 };
 
 // A borderless box with a back colour and a picture from its top-left corner; holds controls.
-class PictureBox : public Widget<QWidget>, public Container {
+class PictureBox : public PictureControl, public Container {
     Q_OBJECT
 public:
     PictureBox(Runtime& rt, QWidget* parent);
 
     void setBackColor(const QColor& color);
-    void loadPicture(const QString& path);
-    void setPicture(const QImage& picture);
-    const QImage& picture() const { return picture_; }
     // Sizes the box to its picture, now and whenever the picture changes.
     void setAutoSize(bool on);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
-    void fitPicture();
+    bool takesPictureSize() const override { return autoSize_; }
+    bool stretchesPicture() const override { return false; }
 
-    QImage picture_;
     bool autoSize_ = false;
 };
 

@@ -133,7 +133,8 @@ void Window::placeOnFirstShow() {
     }
     create();  // the platform window knows its frame, where the platform knows it in advance
     const QSize frame = frameGeometry().size();
-    move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
+    move(area.x() + (area.width() - frame.width()) / 2,
+         area.y() + (area.height() - frame.height()) / 2);
 }
 
 void Window::detachAll() {
@@ -198,9 +199,12 @@ Form::~Form() {
 }
 
 void Form::load() {
-    if (window_ != nullptr || rt_.ended()) {
+    if (window_ != nullptr) {
         return;
     }
+    // After the end no handler runs, Form_Load included; outside any handler the controls are
+    // still built, for the caller goes on to use them.
+    rt_.leaveIfEnded();
     window_ = new Window(rt_, *this);
     window_->setObjectName(name_);
     build(*window_);

@@ -79,7 +79,8 @@ public:
     virtual ~Form();
 
     const QString& name() const { return name_; }
-    // Builds the controls and runs Form_Load, unless the window is loaded.
+    // Builds the controls and runs Form_Load, unless the window is loaded. After the end of
+    // the program only the controls are built, outside a handler; inside one it stops.
     void load();
     // Loads, then shows the window modeless and brings it to the front.
     void show();

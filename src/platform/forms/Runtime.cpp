@@ -99,9 +99,7 @@ void Runtime::runOutermost(const Handler& handler) {
 
 void Runtime::endProgram() {
     finish(0);
-    if (depth_ > 0) {
-        throw ProgramEnded{};
-    }
+    leaveIfEnded();
 }
 
 void Runtime::finish(int code) {
@@ -126,6 +124,10 @@ void Runtime::runEventLoop(const std::function<void()>& loop) {
         const Restore outside(depth_, 0);
         loop();
     }
+    leaveIfEnded();
+}
+
+void Runtime::leaveIfEnded() const {
     if (ended_ && depth_ > 0) {
         throw ProgramEnded{};
     }

@@ -57,6 +57,8 @@ public:
     // are outermost again; when the program ended meanwhile, the handler that started the loop
     // stops too.
     void runEventLoop(const std::function<void()>& loop);
+    // Inside a handler of a run that has ended, leaves the handler (throws ProgramEnded).
+    void leaveIfEnded() const;
 
     // The start of the program: runs startup as a handler, then the application's event loop
     // until a window ends the program. Returns the exit code.
