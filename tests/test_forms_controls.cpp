@@ -1,11 +1,11 @@
 // Places, sizes, fonts and looks of the forms layer's windows and controls.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
