@@ -107,6 +107,24 @@ void fillAll(GradeStore& s, const QString& tag) {
     }
 }
 
+// The first and the last slot of every stored table, and one entry inside.
+void fillCorners(GradeStore& s) {
+    for (const qint32 g : {1, kGroups}) {
+        s.setGroupName(g, "группа");
+        for (const qint32 i : {1, kStudents}) {
+            s.setStudName(g, i, "студент");
+        }
+        for (const qint32 p : {1, kSubjects}) {
+            s.setPredmName(g, p, "предмет");
+            s.setPredmInfo(g, p, "заметка");
+            s.setLessonCount(g, p, -1);
+        }
+    }
+    s.setOcenki(1, 1, 1, 1, "5");
+    s.setOcenki(13, 20, 15, 50, "нб(01.09.2003)");
+    s.setOcenki(kGroups, kStudents, kSubjects, kEntries, "4");
+}
+
 void expectSameStored(const GradeStore& a, const GradeStore& b) {
     for (qint32 g = 1; g <= kGroups; ++g) {
         ASSERT_EQ(a.GroupName(g), b.GroupName(g)) << g;
@@ -416,7 +434,7 @@ TEST_F(TextDatabaseTest, AShortFileIsDamageAtTheFirstMissingLine) {
     };
     for (const Case& c : cases) {
         writeFile(c.bytes);
-        fillAll(db, "old");
+        fillCorners(db);
         db.setOtchislen(1, 1, "да");
         Recorder seen;
         store::ReadBase(db, seen.actions());

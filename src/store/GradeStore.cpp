@@ -125,16 +125,27 @@ void check(const char16_t* table, std::initializer_list<Index> indexes) {
     }
 }
 
-std::size_t perStudent(qint32 g, qint32 s) {
+// Each tests the indexes and gives the slot they name.
+std::size_t groupSlot(const char16_t* table, qint32 g) {
+    check(table, {{g, Axis::Group}});
+    return static_cast<std::size_t>(g - 1);
+}
+
+std::size_t studentSlot(const char16_t* table, qint32 g, qint32 s) {
+    check(table, {{g, Axis::Group}, {s, Axis::Student}});
     return static_cast<std::size_t>((g - 1) * kStudents + (s - 1));
 }
 
-std::size_t perSubject(qint32 g, qint32 p) {
+std::size_t subjectSlot(const char16_t* table, qint32 g, qint32 p) {
+    check(table, {{g, Axis::Group}, {p, Axis::Subject}});
     return static_cast<std::size_t>((g - 1) * kSubjects + (p - 1));
 }
 
-std::size_t perEntry(qint32 g, qint32 s, qint32 p, qint32 k) {
-    return (perStudent(g, s) * kSubjects + static_cast<std::size_t>(p - 1)) * kEntries +
+std::size_t entrySlot(const char16_t* table, qint32 g, qint32 s, qint32 p, qint32 k) {
+    check(table, {{g, Axis::Group}, {s, Axis::Student}, {p, Axis::Subject}, {k, Axis::Entry}});
+    return ((static_cast<std::size_t>((g - 1) * kStudents + (s - 1)) * kSubjects) +
+            static_cast<std::size_t>(p - 1)) *
+               kEntries +
            static_cast<std::size_t>(k - 1);
 }
 
@@ -156,69 +167,56 @@ GradeStore::GradeStore(Edition edition)
       ocenki_(kOcenkiSlots, 0) {}
 
 QString GradeStore::GroupName(qint32 g) const {
-    check(u"GroupName", {{g, Axis::Group}});
-    return groupName_[static_cast<std::size_t>(g - 1)];
+    return groupName_[groupSlot(u"GroupName", g)];
 }
 
 QString GradeStore::StudName(qint32 g, qint32 s) const {
-    check(u"StudName", {{g, Axis::Group}, {s, Axis::Student}});
-    return studName_[perStudent(g, s)];
+    return studName_[studentSlot(u"StudName", g, s)];
 }
 
 QString GradeStore::PredmName(qint32 g, qint32 p) const {
-    check(u"PredmName", {{g, Axis::Group}, {p, Axis::Subject}});
-    return predmName_[perSubject(g, p)];
+    return predmName_[subjectSlot(u"PredmName", g, p)];
 }
 
 QString GradeStore::PredmInfo(qint32 g, qint32 p) const {
-    check(u"PredmInfo", {{g, Axis::Group}, {p, Axis::Subject}});
-    return predmInfo_[perSubject(g, p)];
+    return predmInfo_[subjectSlot(u"PredmInfo", g, p)];
 }
 
 qint32 GradeStore::LessonCount(qint32 g, qint32 p) const {
-    check(u"LessonCount", {{g, Axis::Group}, {p, Axis::Subject}});
-    return lessonCount_[perSubject(g, p)];
+    return lessonCount_[subjectSlot(u"LessonCount", g, p)];
 }
 
 QString GradeStore::Ocenki(qint32 g, qint32 s, qint32 p, qint32 k) const {
-    check(u"Ocenki", {{g, Axis::Group}, {s, Axis::Student}, {p, Axis::Subject}, {k, Axis::Entry}});
-    return pool_.text(ocenki_[perEntry(g, s, p, k)]);
+    return pool_.text(ocenki_[entrySlot(u"Ocenki", g, s, p, k)]);
 }
 
 QString GradeStore::Otchislen(qint32 g, qint32 s) const {
     requireCurrent(edition_, "Otchislen");
-    check(u"Otchislen", {{g, Axis::Group}, {s, Axis::Student}});
-    return otchislen_[perStudent(g, s)];
+    return otchislen_[studentSlot(u"Otchislen", g, s)];
 }
 
 void GradeStore::setGroupName(qint32 g, const QString& text) {
-    check(u"GroupName", {{g, Axis::Group}});
-    groupName_[static_cast<std::size_t>(g - 1)] = text;
+    groupName_[groupSlot(u"GroupName", g)] = text;
 }
 
 void GradeStore::setStudName(qint32 g, qint32 s, const QString& text) {
-    check(u"StudName", {{g, Axis::Group}, {s, Axis::Student}});
-    studName_[perStudent(g, s)] = text;
+    studName_[studentSlot(u"StudName", g, s)] = text;
 }
 
 void GradeStore::setPredmName(qint32 g, qint32 p, const QString& text) {
-    check(u"PredmName", {{g, Axis::Group}, {p, Axis::Subject}});
-    predmName_[perSubject(g, p)] = text;
+    predmName_[subjectSlot(u"PredmName", g, p)] = text;
 }
 
 void GradeStore::setPredmInfo(qint32 g, qint32 p, const QString& text) {
-    check(u"PredmInfo", {{g, Axis::Group}, {p, Axis::Subject}});
-    predmInfo_[perSubject(g, p)] = text;
+    predmInfo_[subjectSlot(u"PredmInfo", g, p)] = text;
 }
 
 void GradeStore::setLessonCount(qint32 g, qint32 p, qint32 count) {
-    check(u"LessonCount", {{g, Axis::Group}, {p, Axis::Subject}});
-    lessonCount_[perSubject(g, p)] = count;
+    lessonCount_[subjectSlot(u"LessonCount", g, p)] = count;
 }
 
 void GradeStore::setOcenki(qint32 g, qint32 s, qint32 p, qint32 k, const QString& text) {
-    check(u"Ocenki", {{g, Axis::Group}, {s, Axis::Student}, {p, Axis::Subject}, {k, Axis::Entry}});
-    quint32& slot = ocenki_[perEntry(g, s, p, k)];
+    quint32& slot = ocenki_[entrySlot(u"Ocenki", g, s, p, k)];
     const quint32 id = pool_.intern(text);
     pool_.reassign(slot, id);
     slot = id;
@@ -226,14 +224,13 @@ void GradeStore::setOcenki(qint32 g, qint32 s, qint32 p, qint32 k, const QString
 
 void GradeStore::setOtchislen(qint32 g, qint32 s, const QString& text) {
     requireCurrent(edition_, "Otchislen");
-    check(u"Otchislen", {{g, Axis::Group}, {s, Axis::Student}});
-    otchislen_[perStudent(g, s)] = text;
+    otchislen_[studentSlot(u"Otchislen", g, s)] = text;
 }
 
 bool GradeStore::NoPredm(qint32 g, qint32 s, qint32 p) const {
     requireCurrent(edition_, "NoPredm");
     check(u"NoPredm", {{g, Axis::Group}, {s, Axis::Student}, {p, Axis::Subject}});
-    return pool_.text(ocenki_[perEntry(g, s, p, 1)]) == u"-";
+    return pool_.text(ocenki_[entrySlot(u"Ocenki", g, s, p, 1)]) == u"-";
 }
 
 void GradeStore::clearStored() {
