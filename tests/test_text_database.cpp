@@ -598,3 +598,18 @@ TEST_F(TextDatabaseTest, AWriteFailingPartwayLeavesTheOldFileAsItWas) {
     EXPECT_TRUE(fileBytes() == before);
     EXPECT_EQ(baseFolder(), QStringList{"base.txt"});
 }
+
+// The earlier edition has no expulsion flags; its file and readers are the same.
+TEST_F(TextDatabaseTest, TheEarlierEditionWritesAndReadsTheSameFile) {
+    fillCorners(db);
+    store::SaveBase(db);
+    const QByteArray current = fileBytes();
+
+    GradeStore earlier(Edition::Earlier);
+    earlier.AppPath = db.AppPath;
+    store::ReadBase(earlier, recorder.actions());
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    expectSameStored(earlier, db);
+    store::SaveBase(earlier);
+    EXPECT_TRUE(fileBytes() == current);
+}
