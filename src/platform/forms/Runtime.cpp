@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
-#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -22,7 +21,6 @@ public:
     Restore(const Restore&) = delete;
     Restore& operator=(const Restore&) = delete;
     ~Restore() { value_ = saved_; }
-    int saved() const { return saved_; }
 
 private:
     int& value_;
