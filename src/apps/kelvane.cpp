@@ -1,2 +1,10 @@
 // Kelvane: the current edition of the grade-book viewer.
-int main() { return 0; }
+#include <QApplication>
+
+#include "store/Program.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    Program program(store::Edition::Current, Program::desktopServices());
+    return program.run();
+}

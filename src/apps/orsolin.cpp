@@ -1,2 +1,10 @@
 // Orsolin: the earlier edition of the grade-book viewer.
-int main() { return 0; }
+#include <QApplication>
+
+#include "store/Program.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    Program program(store::Edition::Earlier, Program::desktopServices());
+    return program.run();
+}

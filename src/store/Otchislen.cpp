@@ -1,0 +1,43 @@
+#include "store/Otchislen.h"
+
+#include "platform/Failure.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+
+namespace store {
+
+void LoadOtchislen(GradeStore& store, const platform::xls::ApplicationFactory& spreadsheets,
+                   const platform::Regional& regional,
+                   const std::function<void(const QString& message)>& reportRefused) {
+    auto excel = spreadsheets.create();
+    excel.setVisible(false);
+    excel.setSheetsInNewWorkbook(1);
+    for (qint32 g = 1; g <= kGroups; ++g) {
+        const QString group = store.GroupName(g);
+        if (group.isEmpty()) {
+            break;
+        }
+        QString path;
+        try {
+            path = platform::Path(store.AppPath)
+                       .fixed(u"\\data\\info\\")
+                       .name(group)
+                       .name(group + QStringLiteral(".xls"));
+        } catch (const platform::NameRefused& refused) {
+            reportRefused(refused.message());
+            continue;
+        }
+        // The workbooks stay open until Quit; the one opened last holds the active sheet.
+        excel.Workbooks().Open(path);
+        for (qint32 s = 1; s <= kStudents; ++s) {
+            if (store.StudName(g, s).isEmpty()) {
+                break;
+            }
+            const auto value = excel.ActiveSheet().Cells(s + 2, 11).Value();
+            store.setOtchislen(g, s, platform::trimSpaces(regional.toText(value)));
+        }
+    }
+    excel.Quit();
+}
+
+}  // namespace store

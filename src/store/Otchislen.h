@@ -1,0 +1,22 @@
+#pragma once
+// The expulsion flags, read at start-up from column 11 of each listed group's personal-data
+// workbook "\data\info\<group>\<group>.xls": row s + 2 holds student s.
+#include <QString>
+
+#include <functional>
+
+#include "platform/Regional.h"
+#include "platform/xls/Application.h"
+#include "store/GradeStore.h"
+
+namespace store {
+
+// Reads the flags of the named students of every group up to the first empty group name,
+// through one hidden spreadsheet instance that it quits at the end. A missing or unreadable
+// workbook is an ExternalFailure naming it. A group name that cannot name a folder is told
+// through reportRefused and that group keeps empty flags. Current edition only.
+void LoadOtchislen(GradeStore& store, const platform::xls::ApplicationFactory& spreadsheets,
+                   const platform::Regional& regional,
+                   const std::function<void(const QString& message)>& reportRefused);
+
+}  // namespace store

@@ -1,0 +1,47 @@
+#include "store/Program.h"
+
+#include <QCoreApplication>
+
+#include "store/frmGroup.h"
+#include "store/frmSPLAH.h"
+
+Program::Services Program::desktopServices() {
+    Services services;
+    services.programFolder = QCoreApplication::applicationDirPath();
+    services.now = [] { return QDateTime::currentDateTime(); };
+    services.launcher = std::make_unique<platform::xls::CalcLauncher>();
+    services.hooks = forms::Runtime::desktopHooks();
+    return services;
+}
+
+QString Program::title(store::Edition edition) {
+    return edition == store::Edition::Current ? QStringLiteral("Kelvane")
+                                              : QStringLiteral("Orsolin");
+}
+
+Program::Program(store::Edition edition, Services services)
+    : store(edition),
+      services_(std::move(services)),
+      runtime_(title(edition), services_.hooks),
+      spreadsheets_(*services_.launcher) {}
+
+Program::~Program() = default;
+
+QDateTime Program::now() const {
+    const QDateTime when = services_.now ? services_.now() : QDateTime::currentDateTime();
+    const QTime t = when.time();
+    return QDateTime(when.date(), QTime(t.hour(), t.minute(), t.second()));
+}
+
+void Program::Main() {
+    store.AppPath = programFolder();
+    store.CurPredm = 1;
+    store.CurStud = 1;
+    store.CurGroup = 1;
+    form<frmSPLAH>().showModal();
+    form<frmGroup>().show();
+}
+
+int Program::run() {
+    return runtime_.run([this] { Main(); });
+}

@@ -1,0 +1,87 @@
+#pragma once
+// One run of the program. It holds the grade store with the edition, the platform services
+// (regional settings, clock, the spreadsheet application, the run of windows with its error
+// message and end) and the single instance of each window, created on first use. Showing a
+// window, or calling one of its public members, loads it.
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+
+#include "platform/Regional.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Runtime.h"
+#include "platform/xls/Application.h"
+#include "platform/xls/Launcher.h"
+#include "store/Edition.h"
+#include "store/GradeStore.h"
+
+class Program {
+public:
+    struct Services {
+        // The folder of the running executable, as the platform reports it.
+        QString programFolder;
+        platform::Regional regional;
+        std::function<QDateTime()> now;
+        std::unique_ptr<platform::xls::SpreadsheetLauncher> launcher;
+        forms::Runtime::Hooks hooks;
+    };
+    // The desktop's services: the executable's folder, the user's regional settings, the
+    // system clock, LibreOffice Calc, message boxes and the application's event loop.
+    static Services desktopServices();
+
+    Program(store::Edition edition, Services services);
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+    ~Program();
+
+    store::Edition edition() const { return store.edition(); }
+    bool current() const { return edition() == store::Edition::Current; }
+    // "Kelvane" or "Orsolin": the title of the standard error message.
+    static QString title(store::Edition edition);
+
+    const QString& programFolder() const { return services_.programFolder; }
+    const platform::Regional& regional() const { return services_.regional; }
+    // The current date and time to the second, as the system clock gives it.
+    QDateTime now() const;
+    // A new instance of the spreadsheet application, for one operation.
+    platform::xls::Application newSpreadsheet() const { return spreadsheets_.create(); }
+    const platform::xls::ApplicationFactory& spreadsheets() const { return spreadsheets_; }
+    forms::Runtime& runtime() { return runtime_; }
+
+    // The window of class F, created on first use; it is not loaded until it is shown or one
+    // of its members is called.
+    template <class F>
+    F& form() {
+        auto& slot = forms_[std::type_index(typeid(F))];
+        if (!slot) {
+            slot = std::make_unique<F>(*this);
+        }
+        return static_cast<F&>(*slot);
+    }
+    // The window of class F when it has been created, else nullptr (for checking on it
+    // without creating it).
+    template <class F>
+    F* existingForm() const {
+        const auto it = forms_.find(std::type_index(typeid(F)));
+        return it == forms_.end() ? nullptr : static_cast<F*>(it->second.get());
+    }
+
+    // The start procedure: the program's folder, the selection, the splash window until its
+    // timer closes it, then the main window.
+    void Main();
+    // Main, then the event loop until a window ends the program; returns the exit code.
+    int run();
+
+    store::GradeStore store;
+
+private:
+    Services services_;
+    forms::Runtime runtime_;
+    platform::xls::ApplicationFactory spreadsheets_;
+    // Declared last: the windows go before the run and the services they use.
+    std::unordered_map<std::type_index, std::unique_ptr<forms::Form>> forms_;
+};

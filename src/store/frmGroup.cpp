@@ -1,0 +1,319 @@
+#include "store/frmGroup.h"
+
+#include <QFileInfo>
+
+#include "platform/Files.h"
+#include "store/Otchislen.h"
+#include "store/Program.h"
+#include "store/TextDatabase.h"
+#include "store/frmWAIT.h"
+
+namespace {
+
+const QString kExpelled = QStringLiteral("да");
+
+// A date and time in the standard conversion of a date value, to the second.
+QString dateTimeText(const platform::Regional& regional, const QDateTime& when) {
+    const QTime t = when.time();
+    const QDateTime seconds(when.date(), QTime(t.hour(), t.minute(), t.second()));
+    return regional.toText(platform::Value::date(platform::toAutomationDate(seconds)));
+}
+
+}  // namespace
+
+frmGroup::frmGroup(Program& program)
+    : Form(program.runtime(), QStringLiteral("frmGroup")), program_(program) {}
+
+void frmGroup::build(forms::Window& w) {
+    const bool current = program_.current();
+    w.setCaption(QStringLiteral("Информация об оценках"));
+    w.setClientSize(current ? 9690 : 9765, 7185);
+    w.setBorder(forms::Border::Sizable);
+    w.setStartPosition(forms::StartPosition::CenterScreen);
+
+    labNAW = w.add<forms::Label>(QStringLiteral("labNAW"), 0, 0, 1695, 225);
+    if (current) {
+        lblLREF = w.add<forms::Label>(QStringLiteral("lblLREF"), 1920, 0, 3075, 195);
+        lblLREF->setAutoSize(true);
+        lblLREF->setVisible(false);
+    } else {
+        Метка1 = w.add<forms::Label>(QStringLiteral("Метка1"), 1800, 0, 3255, 255);
+        Метка1->setCaption(QStringLiteral("Дата последнего обновления: 5.10.2003"));
+    }
+    buildHeadings(w);
+
+    GroupLIST = w.add<forms::ListBox>(QStringLiteral("GroupLIST"), 120, 1320, 1335, 3570);
+    StudLIST = w.add<forms::ListBox>(QStringLiteral("StudLIST"), 1680, 1320, 4095, 3570);
+    PredmetLIST = w.add<forms::ListBox>(QStringLiteral("PredmetLIST"), 6000, 1320, 3615, 3570);
+    GroupLIST->onClick([this] { GroupLIST_Click(); });
+    GroupLIST->onDblClick([this] { GroupLIST_DblClick(); });
+    StudLIST->onClick([this] { StudLIST_Click(); });
+    StudLIST->onDblClick([this] { StudLIST_DblClick(); });
+    PredmetLIST->onClick([this] { PredmetLIST_Click(); });
+    PredmetLIST->onDblClick([this] { PredmetLIST_Click(); });
+
+    buildButtons(w);
+}
+
+void frmGroup::buildHeadings(forms::Window& w) {
+    struct Heading {
+        forms::Label** label;
+        const char* name;
+        const char* caption;
+        forms::Place current;
+        forms::Place earlier;
+    };
+    const Heading headings[] = {
+        {&lab1, "lab1", "Группы", {120, 840, 1335, 375}, {240, 840, 1095, 375}},
+        {&Метка2, "Метка2", "Студенты", {2640, 840, 1695, 375}, {2640, 840, 1455, 375}},
+        {&Метка4, "Метка4", "Предметы", {6840, 840, 2055, 375}, {6600, 840, 1575, 375}},
+    };
+    const bool current = program_.current();
+    const forms::Font font = current ? forms::Font{QStringLiteral("Verdana"), 14.25, true, true}
+                                     : forms::Font{QStringLiteral("MS Sans Serif"), 13.5};
+    for (const Heading& h : headings) {
+        const forms::Place& at = current ? h.current : h.earlier;
+        auto* label =
+            w.add<forms::Label>(QString::fromUtf8(h.name), at.left, at.top, at.width, at.height);
+        label->setCaption(QString::fromUtf8(h.caption));
+        label->setFont(font);
+        *h.label = label;
+    }
+}
+
+void frmGroup::buildButtons(forms::Window& w) {
+    const bool current = program_.current();
+    struct Button {
+        forms::CommandButton** button;
+        const char* name;
+        const char* caption;
+        forms::Place place;
+        void (frmGroup::*click)();
+    };
+    const Button buttons[] = {
+        {&btnGroup,
+         "btnGroup",
+         "Выбрать группу",
+         {120, 5040, 1335, 495},
+         &frmGroup::btnGroup_Click},
+        {&btnSTUD,
+         "btnSTUD",
+         "Выбрать студента",
+         {2520, 5040, 2535, 495},
+         &frmGroup::btnSTUD_Click},
+        {&cmdPredm, "cmdPredm", "Предметы", {5160, 5040, 1935, 495}, &frmGroup::cmdPredm_Click},
+        {&btnEXCEL,
+         "btnEXCEL",
+         "Посмотреть таблицу Excel",
+         {120, 5640, 1335, 615},
+         &frmGroup::btnEXCEL_Click},
+        {&cmdNfo,
+         "cmdNfo",
+         "Информация о студенте",
+         {2520, 5640, 2535, 495},
+         &frmGroup::cmdNfo_Click},
+        {&Command1,
+         "Command1",
+         "Больничный лист",
+         {5160, 5640, 1935, 495},
+         &frmGroup::Command1_Click},
+        {&btnRENEW, "btnRENEW", "Обновить базу", {120, 6600, 1455, 495}, &frmGroup::btnRENEW_Click},
+        {&btnPRINT, "btnPRINT", "Печать", {1680, 6600, 1815, 495}, &frmGroup::btnPRINT_Click},
+        {&btnStat,
+         current ? "btnStat" : "Комманда4",
+         "Статистика",
+         {3600, 6600, 1575, 495},
+         current ? &frmGroup::btnStat_Click : nullptr},
+        {&btnKALENDAR,
+         "btnKALENDAR",
+         "Календарь",
+         {5280, 6600, 1095, 495},
+         &frmGroup::btnKALENDAR_Click},
+        {&btnEXIT, "btnEXIT", "Выход", {6720, 6600, 2175, 495}, &frmGroup::btnEXIT_Click},
+    };
+    for (const Button& b : buttons) {
+        // The earlier edition has neither the subject view nor the sick-leave window.
+        if (!current && (b.button == &cmdPredm || b.button == &Command1)) {
+            continue;
+        }
+        auto* button = w.add<forms::CommandButton>(QString::fromUtf8(b.name), b.place.left,
+                                                   b.place.top, b.place.width, b.place.height);
+        button->setCaption(QString::fromUtf8(b.caption));
+        if (b.click != nullptr) {
+            button->onClick([this, click = b.click] { (this->*click)(); });
+        }
+        *b.button = button;
+    }
+    btnGroup->setToolTip(QStringLiteral("Посмотреть результаты всей группы"));
+    btnStat->setEnabled(!current);
+    btnKALENDAR->setEnabled(!current);
+
+    // The semester choice has no handler in either edition; only the earlier one shows it.
+    Рамка1 = w.add<forms::Frame>(QStringLiteral("Рамка1"), current ? 6960 : 5160, 0, 2535, 615);
+    Рамка1->setCaption(QStringLiteral("Выберите семестр"));
+    Опция1 = Рамка1->add<forms::OptionButton>(QStringLiteral("Опция1"), 240, 240, 1335, 255);
+    Опция1->setCaption(QStringLiteral("первый"));
+    Опция2 = Рамка1->add<forms::OptionButton>(QStringLiteral("Опция2"), 1440, 240, 975, 195);
+    Опция2->setCaption(QStringLiteral("второй"));
+    Рамка1->setVisible(!current);
+    Рамка1->setEnabled(!current);
+    Опция1->setEnabled(!current);
+    Опция2->setEnabled(!current);
+
+    const Button hidden[] = {
+        {&test2, "test2", "test чтения базы", {9720, 840, 2415, 495}, &frmGroup::test2_Click},
+        {&test, "test", "test создания базы", {9720, 1440, 2415, 495}, &frmGroup::test_Click},
+        {&Комманда6, "Комманда6", "Комманда6", {10680, 240, 1335, 375}, nullptr},
+    };
+    for (const Button& b : hidden) {
+        auto* button = w.add<forms::CommandButton>(QString::fromUtf8(b.name), b.place.left,
+                                                   b.place.top, b.place.width, b.place.height);
+        button->setCaption(QString::fromUtf8(b.caption));
+        button->setVisible(false);
+        if (b.click != nullptr) {
+            button->onClick([this, click = b.click] { (this->*click)(); });
+        }
+        *b.button = button;
+    }
+}
+
+void frmGroup::Form_Load() {
+    auto& store = program_.store;
+    const auto& regional = program_.regional();
+    if (program_.current()) {
+        // The zero date when there is no database yet.
+        const QString base = store::basePath(store.AppPath);
+        const QString updated = platform::isPlainFile(base)
+                                    ? dateTimeText(regional, QFileInfo(base).lastModified())
+                                    : regional.toText(platform::Value::date(0));
+        lblLREF->setCaption(QStringLiteral("Дата последнего обновления: ") + updated);
+    }
+    labNAW->setCaption(QStringLiteral("Сегодня: ") + dateTimeText(regional, program_.now()));
+    auto& banner = program_.form<frmWAIT>();
+    banner.show();
+    runtime().doEvents();
+    ReadBase();
+    banner.hide();
+    GroupLIST->clear();
+    StudLIST->clear();
+    PredmetLIST->clear();
+    if (program_.current()) {
+        store::LoadOtchislen(store, program_.spreadsheets(), regional,
+                             [this](const QString& message) { runtime().showError(message); });
+    }
+    for (qint32 g = 1; g <= store::kGroups; ++g) {
+        if (!store.GroupName(g).isEmpty()) {
+            GroupLIST->addItem(store.GroupName(g), g);
+        }
+    }
+    fillStudents(1);
+    fillSubjects(1);
+}
+
+void frmGroup::Form_Unload() {
+    runtime().endProgram();
+}
+
+void frmGroup::bred2() {
+    // Nothing reads the grade entries once the program has ended, so there is nothing left to
+    // tidy in them.
+}
+
+void frmGroup::ReadBase() {
+    store::ReadBase(program_.store,
+                    {[this](const QString& message) { runtime().showError(message); },
+                     [this] { btnRENEW_Click(); }});
+}
+
+void frmGroup::fillStudents(qint32 g) {
+    const auto& store = program_.store;
+    shownGroup_ = g;
+    for (qint32 s = 1; s <= store::kStudents; ++s) {
+        const QString name = store.StudName(g, s);
+        if (name.isEmpty()) {
+            continue;
+        }
+        if (program_.current() && store.Otchislen(g, s) == kExpelled) {
+            continue;
+        }
+        StudLIST->addItem(name, s);
+    }
+}
+
+void frmGroup::fillSubjects(qint32 g) {
+    const auto& store = program_.store;
+    for (qint32 p = 1; p <= store::kSubjects; ++p) {
+        if (!store.PredmName(g, p).isEmpty()) {
+            PredmetLIST->addItem(store.PredmName(g, p), p);
+        }
+    }
+}
+
+void frmGroup::GroupLIST_Click() {
+    const qint32 g = GroupLIST->itemData(GroupLIST->listIndex());
+    program_.store.CurGroup = static_cast<qint16>(g);
+    StudLIST->clear();
+    PredmetLIST->clear();
+    fillStudents(g);
+    fillSubjects(g);
+}
+
+void frmGroup::GroupLIST_DblClick() {
+    program_.store.CurGroup = static_cast<qint16>(GroupLIST->itemData(GroupLIST->listIndex()));
+    btnGroup_Click();
+}
+
+void frmGroup::StudLIST_Click() {
+    program_.store.CurStud = static_cast<qint16>(StudLIST->itemData(StudLIST->listIndex()));
+}
+
+void frmGroup::StudLIST_DblClick() {
+    StudLIST_Click();
+    btnSTUD_Click();
+}
+
+void frmGroup::PredmetLIST_Click() {
+    program_.store.CurPredm = static_cast<qint16>(PredmetLIST->itemData(PredmetLIST->listIndex()));
+}
+
+void frmGroup::btnGroup_Click() {}
+
+void frmGroup::btnSTUD_Click() {}
+
+void frmGroup::cmdPredm_Click() {}
+
+void frmGroup::btnEXCEL_Click() {}
+
+void frmGroup::cmdNfo_Click() {
+    // Without a chosen group row the list shows the students of shownGroup_; a student row
+    // is needed, since the record concerns one student.
+    if (StudLIST->listIndex() < 0) {
+        runtime().showError(QStringLiteral("Выберите студента в списке «Студенты»."));
+        return;
+    }
+}
+
+void frmGroup::Command1_Click() {}
+
+void frmGroup::btnRENEW_Click() {}
+
+void frmGroup::btnPRINT_Click() {}
+
+void frmGroup::btnStat_Click() {}
+
+void frmGroup::btnKALENDAR_Click() {}
+
+void frmGroup::btnEXIT_Click() {
+    bred2();
+    runtime().endProgram();
+}
+
+void frmGroup::test_Click() {
+    store::SaveBaseTest(program_.store);
+}
+
+void frmGroup::test2_Click() {
+    store::ReadBaseTest(program_.store,
+                        {[this](const QString& message) { runtime().showError(message); },
+                         [this] { btnRENEW_Click(); }});
+}

@@ -1,0 +1,82 @@
+#include "support/TestProgram.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <stdexcept>
+
+namespace testsupport {
+
+TestProgram::TestProgram(store::Edition edition, const QString& folder) {
+    if (folder.isEmpty()) {
+        tmp_ = std::make_unique<QTemporaryDir>();
+        folder_ = tmp_->path();
+    } else {
+        folder_ = folder;
+    }
+    Program::Services services;
+    services.programFolder = folder_;
+    services.regional = platform::Regional(QLocale(QLocale::Russian, QLocale::Russia));
+    services.now = [this] { return clock; };
+    auto recording = std::make_unique<RecordingLauncher>();
+    launcher = recording.get();
+    services.launcher = std::move(recording);
+    services.hooks.errorBox = [this](const QString&, const QString& text) { errors.append(text); };
+    services.hooks.terminate = [this](int code) { exitCode = code; };
+    program_ = std::make_unique<Program>(edition, std::move(services));
+}
+
+TestProgram::~TestProgram() {
+    program_.reset();
+    settle();
+}
+
+void TestProgram::runMain() {
+    handle([this] { program_->Main(); });
+}
+
+void TestProgram::start() {
+    handle([this] {
+        auto& store = program_->store;
+        store.AppPath = program_->programFolder();
+        store.CurPredm = 1;
+        store.CurStud = 1;
+        store.CurGroup = 1;
+        program_->form<frmGroup>().show();
+    });
+}
+
+void TestProgram::handle(const std::function<void()>& code) {
+    program_->runtime().dispatch(code);
+}
+
+void TestProgram::settle(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    } while (timer.elapsed() < ms);
+}
+
+void makeDataFolders(const QString& folder) {
+    for (const char* sub : {"data/base", "data/EXCEL", "data/info", "data/medic", "data/print"}) {
+        if (!QDir(folder).mkpath(QString::fromLatin1(sub))) {
+            throw std::runtime_error("cannot make the data folders");
+        }
+    }
+}
+
+void buildExampleData(const QString& folder) {
+    QProcess builder;
+    builder.setProcessChannelMode(QProcess::MergedChannels);
+    builder.start(QStringLiteral(GB_PYTHON),
+                  {QStringLiteral(GB_SOURCE_DIR "/examples/build_example_data.py"), folder});
+    if (!builder.waitForFinished(120000) || builder.exitCode() != 0) {
+        throw std::runtime_error("example data builder failed: " + builder.readAll().toStdString());
+    }
+}
+
+}  // namespace testsupport

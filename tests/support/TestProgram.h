@@ -1,0 +1,66 @@
+#pragma once
+// A Program for tests: its folder is a temporary one (or one the test names), the clock stands
+// at 27.12.2026 09:05:09, the regional settings are Russian, the standard error message and
+// the end of the program are recorded instead of shown, and workbooks handed to the desktop
+// spreadsheet program are only noted.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+
+#include "platform/xls/Launcher.h"
+#include "store/Program.h"
+#include "store/frmGroup.h"
+
+namespace testsupport {
+
+class RecordingLauncher : public platform::xls::SpreadsheetLauncher {
+public:
+    void openWorkbook(const QString& path) override { opened.append(path); }
+    QStringList opened;
+};
+
+class TestProgram {
+public:
+    explicit TestProgram(store::Edition edition = store::Edition::Current,
+                         const QString& folder = {});
+    ~TestProgram();
+
+    Program& program() { return *program_; }
+    Program* operator->() { return program_.get(); }
+    store::GradeStore& store() { return program_->store; }
+    const QString& folder() const { return folder_; }
+
+    // The start procedure as the program runs it, splash window included.
+    void runMain();
+    // The start without the splash window's second: the folder, the selection, then the main
+    // window shown, all inside one handler as Main does it.
+    void start();
+    // Runs a piece of test code as an event handler of the program.
+    void handle(const std::function<void()>& code);
+    // Lets Qt deliver what is pending (deferred deletions, timers) for about `ms`.
+    static void settle(int ms = 0);
+
+    bool ended() const { return exitCode.has_value(); }
+
+    QStringList errors;
+    std::optional<int> exitCode;
+    RecordingLauncher* launcher = nullptr;
+    QDateTime clock{QDate(2026, 12, 27), QTime(9, 5, 9)};
+
+private:
+    std::unique_ptr<QTemporaryDir> tmp_;
+    QString folder_;
+    std::unique_ptr<Program> program_;
+};
+
+// The data folder of a program: folder/data with its base, EXCEL, info, medic and print
+// folders, all empty.
+void makeDataFolders(const QString& folder);
+// The example data folder, laid out in folder by the examples' builder.
+void buildExampleData(const QString& folder);
+
+}  // namespace testsupport

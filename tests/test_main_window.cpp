@@ -1,0 +1,279 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "platform/forms/Forms.h"
+#include "store/TextDatabase.h"
+#include "store/frmGroup.h"
+#include "store/frmSPLAH.h"
+#include "store/frmWAIT.h"
+#include "support/TestProgram.h"
+#include "support/XlsFixture.h"
+
+using store::Edition;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using testsupport::TestProgram;
+
+namespace {
+
+QStringList rows(const forms::ListBox* list) {
+    QStringList out;
+    for (int i = 0; i < list->listCount(); ++i) {
+        out.append(list->list(i));
+    }
+    return out;
+}
+
+std::vector<int> numbers(const forms::ListBox* list) {
+    std::vector<int> out;
+    for (int i = 0; i < list->listCount(); ++i) {
+        out.push_back(list->itemData(i));
+    }
+    return out;
+}
+
+// Writes base.txt into the program's folder from a store filled by the test.
+void writeBase(const QString& folder, const std::function<void(store::GradeStore&)>& fill) {
+    store::GradeStore s(Edition::Current);
+    s.AppPath = folder;
+    fill(s);
+    store::SaveBase(s);
+}
+
+// The personal-data workbook of a group: names in column 2 from row 3, the expulsion column 11.
+void writePersonal(const QString& folder, const QString& group,
+                   const std::vector<std::pair<QString, QString>>& students) {
+    testsupport::XlsBook book;
+    auto& sheet = book.sheet(QStringLiteral("Лист1"));
+    sheet.text(2, 2, QStringLiteral("ФИО"));
+    int row = 3;
+    for (const auto& [name, flag] : students) {
+        sheet.text(row, 2, name);
+        if (!flag.isEmpty()) {
+            sheet.text(row, 11, flag);
+        }
+        ++row;
+    }
+    const QString dir = folder + "/data/info/" + group;
+    ASSERT_TRUE(QDir().mkpath(dir));
+    book.write(dir + "/" + group + ".xls");
+}
+
+// Two groups and an empty slot between them: group 1 "ДРН-119" with four students, the second
+// expelled; slot 2 empty; group 3 "ДРН-121" with two students and two subjects.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::makeDataFolders(folder());
+        writeBase(folder(), [](store::GradeStore& s) {
+            s.setGroupName(1, QStringLiteral("ДРН-119"));
+            s.setGroupName(3, QStringLiteral("ДРН-121"));
+            const char* names1[] = {"Антонов", "Борисов", "Васильев", "Григорьев"};
+            for (int i = 0; i < 4; ++i) {
+                s.setStudName(1, i + 1, QString::fromUtf8(names1[i]));
+            }
+            s.setPredmName(1, 1, QStringLiteral("Математика"));
+            s.setPredmName(1, 3, QStringLiteral("Физика"));
+            s.setStudName(3, 1, QStringLiteral("Дмитриев"));
+            s.setStudName(3, 2, QStringLiteral("Егоров"));
+            s.setPredmName(3, 1, QStringLiteral("ИнЯз"));
+            s.setPredmName(3, 2, QStringLiteral("Электроника"));
+        });
+        writePersonal(folder(), QStringLiteral("ДРН-119"),
+                      {{QStringLiteral("Антонов"), {}},
+                       {QStringLiteral("Борисов"), QStringLiteral("  да ")},
+                       {QStringLiteral("Васильев"), QStringLiteral("Да")},
+                       {QStringLiteral("Григорьев"), QStringLiteral("да.")}});
+        writePersonal(
+            folder(), QStringLiteral("ДРН-121"),
+            {{QStringLiteral("Дмитриев"), QStringLiteral("да")}, {QStringLiteral("Егоров"), {}}});
+    }
+
+    QString folder() const { return dir_.path(); }
+    frmGroup& main(TestProgram& p) { return p->form<frmGroup>(); }
+
+    QTemporaryDir dir_;
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, StartListsGroupsAndGroupOneWithoutExpelledStudentsAndNothingSelected) {
+    TestProgram p(Edition::Current, folder());
+    p.start();
+    ASSERT_THAT(p.errors, IsEmpty());
+    auto& w = main(p);
+    ASSERT_TRUE(w.isVisible());
+    EXPECT_THAT(rows(w.GroupLIST), ElementsAre("ДРН-119", "ДРН-121"));
+    EXPECT_THAT(numbers(w.GroupLIST), ElementsAre(1, 3));
+    EXPECT_THAT(rows(w.StudLIST), ElementsAre("Антонов", "Васильев", "Григорьев"));
+    EXPECT_THAT(numbers(w.StudLIST), ElementsAre(1, 3, 4));
+    EXPECT_THAT(rows(w.PredmetLIST), ElementsAre("Математика", "Физика"));
+    EXPECT_THAT(numbers(w.PredmetLIST), ElementsAre(1, 3));
+    for (auto* list : {w.GroupLIST, w.StudLIST, w.PredmetLIST}) {
+        EXPECT_EQ(list->listIndex(), -1);
+    }
+    EXPECT_EQ(p.store().CurGroup, 1);
+    EXPECT_EQ(p.store().CurStud, 1);
+    EXPECT_EQ(p.store().CurPredm, 1);
+    EXPECT_EQ(w.labNAW->caption(), "Сегодня: 27.12.2026 09:05:09");
+    EXPECT_TRUE(w.lblLREF->caption().startsWith("Дата последнего обновления: "));
+    EXPECT_FALSE(w.lblLREF->isVisible());
+    EXPECT_FALSE(p->form<frmWAIT>().isVisible());
+    EXPECT_TRUE(p->form<frmWAIT>().isLoaded());  // the banner stays loaded, hidden
+}
+
+TEST_F(MainWindowTest, ExpulsionFlagsAreTrimmedAndComparedExactly) {
+    TestProgram p(Edition::Current, folder());
+    p.start();
+    const auto& s = p.store();
+    EXPECT_EQ(s.Otchislen(1, 1), "");
+    EXPECT_EQ(s.Otchislen(1, 2), "да");
+    EXPECT_EQ(s.Otchislen(1, 3), "Да");
+    EXPECT_EQ(s.Otchislen(1, 4), "да.");
+    EXPECT_EQ(s.Otchislen(3, 1), "");  // the empty group slot 2 ends the group loop
+}
+
+TEST_F(MainWindowTest, ClickingAStudentRowSetsTheNumberItCarries) {
+    TestProgram p(Edition::Current, folder());
+    p.start();
+    auto& w = main(p);
+    p.handle([&] { w.StudLIST->setListIndex(1); });
+    EXPECT_EQ(p.store().CurStud, 3);
+    p.handle([&] { w.PredmetLIST->setListIndex(1); });
+    EXPECT_EQ(p.store().CurPredm, 3);
+}
+
+TEST_F(MainWindowTest, ClickingAGroupRefillsBothListsAndKeepsStudentAndSubject) {
+    TestProgram p(Edition::Current, folder());
+    p.start();
+    auto& w = main(p);
+    p.handle([&] {
+        w.StudLIST->setListIndex(2);
+        w.PredmetLIST->setListIndex(1);
+        w.GroupLIST->setListIndex(1);
+    });
+    EXPECT_EQ(p.store().CurGroup, 3);
+    EXPECT_EQ(p.store().CurStud, 4);
+    EXPECT_EQ(p.store().CurPredm, 3);
+    // Group 3's first student is expelled only if the group loop reached it; it did not.
+    EXPECT_THAT(rows(w.StudLIST), ElementsAre("Дмитриев", "Егоров"));
+    EXPECT_THAT(rows(w.PredmetLIST), ElementsAre("ИнЯз", "Электроника"));
+    EXPECT_EQ(w.StudLIST->listIndex(), -1);
+}
+
+TEST_F(MainWindowTest, TheEarlierEditionListsEveryNamedStudent) {
+    TestProgram p(Edition::Earlier, folder());
+    p.start();
+    auto& w = main(p);
+    EXPECT_THAT(rows(w.StudLIST), ElementsAre("Антонов", "Борисов", "Васильев", "Григорьев"));
+    EXPECT_THAT(numbers(w.StudLIST), ElementsAre(1, 2, 3, 4));
+    EXPECT_EQ(w.Метка1->caption(), "Дата последнего обновления: 5.10.2003");
+    EXPECT_EQ(w.lblLREF, nullptr);
+}
+
+TEST_F(MainWindowTest, ExitEndsTheProgramAndNoFurtherEventRuns) {
+    TestProgram p(Edition::Current, folder());
+    p.start();
+    auto& w = main(p);
+    auto& banner = p->form<frmWAIT>();
+    p.handle([&] { banner.show(); });
+    w.btnEXIT->click();
+    EXPECT_EQ(p.exitCode, 0);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(banner.isVisible());
+    // Ended: a click raises nothing any more.
+    w.StudLIST->setCurrentRow(1);
+    EXPECT_EQ(p.store().CurStud, 1);
+    EXPECT_THAT(p.errors, IsEmpty());
+}
+
+TEST_F(MainWindowTest, TheCloseBoxEndsTheProgram) {
+    TestProgram p(Edition::Current, folder());
+    p.start();
+    main(p).window()->close();
+    EXPECT_EQ(p.exitCode, 0);
+    EXPECT_FALSE(main(p).isVisible());
+}
+
+TEST_F(MainWindowTest, AMissingPersonalDataWorkbookEndsTheStartWithAMessageNamingIt) {
+    QDir(folder() + "/data/info/ДРН-119").removeRecursively();
+    TestProgram p(Edition::Current, folder());
+    p.start();
+    ASSERT_EQ(p.errors.size(), 1);
+    EXPECT_THAT(p.errors[0].toStdString(), ::testing::HasSubstr("ДРН-119.xls"));
+    EXPECT_EQ(p.exitCode, forms::Runtime::kFailureExitCode);
+    EXPECT_FALSE(main(p).isVisible());
+}
+
+TEST_F(MainWindowTest, InformationWithoutAStudentRowAsksForOne) {
+    TestProgram p(Edition::Current, folder());
+    p.start();
+    main(p).cmdNfo->click();
+    ASSERT_EQ(p.errors.size(), 1);
+    EXPECT_EQ(p.errors[0], "Выберите студента в списке «Студенты».");
+    EXPECT_FALSE(p.ended());
+}
+
+TEST(MainWindowStart, WithoutATextDatabaseTheListsStayEmptyAndNoWorkbookIsNeeded) {
+    TestProgram p;
+    testsupport::makeDataFolders(p.folder());
+    p.start();
+    EXPECT_THAT(p.errors, IsEmpty());
+    auto& w = p->form<frmGroup>();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.GroupLIST->listCount(), 0);
+    EXPECT_EQ(w.StudLIST->listCount(), 0);
+    EXPECT_EQ(w.PredmetLIST->listCount(), 0);
+    EXPECT_EQ(w.lblLREF->caption(), "Дата последнего обновления: 00:00:00");
+}
+
+TEST(MainWindowStart, ADamagedDatabaseIsReportedAndLeavesTheTablesEmpty) {
+    TestProgram p;
+    testsupport::makeDataFolders(p.folder());
+    QFile base(p.folder() + "/data/base/base.txt");
+    ASSERT_TRUE(base.open(QIODevice::WriteOnly));
+    base.write("ДРН\r\n");
+    base.close();
+    p.start();
+    ASSERT_EQ(p.errors.size(), 1);
+    EXPECT_THAT(p.errors[0].toStdString(), ::testing::HasSubstr("base.txt"));
+    EXPECT_FALSE(p.ended());
+    EXPECT_EQ(p.store().GroupName(1), "");
+    EXPECT_EQ(p->form<frmGroup>().GroupLIST->listCount(), 0);
+}
+
+TEST(MainWindowStart, MainShowsTheSplashUntilItsTimerThenTheMainWindow) {
+    TestProgram p;
+    testsupport::makeDataFolders(p.folder());
+    p.runMain();
+    EXPECT_FALSE(p->form<frmSPLAH>().isLoaded());
+    EXPECT_TRUE(p->form<frmGroup>().isVisible());
+    EXPECT_EQ(p.store().AppPath, p.folder());
+}
+
+TEST(SplashWindow, EachEditionHasItsSizeTimerAndPicture) {
+    struct Case {
+        Edition edition;
+        QSize client;
+        int interval;
+        bool pictureBox;
+    };
+    for (const Case& c : {Case{Edition::Current, {395, 385}, 1000, false},
+                          Case{Edition::Earlier, {423, 309}, 1500, true}}) {
+        TestProgram p(c.edition);
+        auto& splash = p->form<frmSPLAH>();
+        p.handle([&] { splash.load(); });
+        EXPECT_EQ(splash.window()->size(), c.client);
+        EXPECT_TRUE(splash.window()->windowTitle().isEmpty());
+        EXPECT_EQ(splash.Часы1->interval(), c.interval);
+        EXPECT_TRUE(splash.Часы1->isEnabled());
+        EXPECT_EQ(splash.Рисунок1 != nullptr, c.pictureBox);
+        if (c.pictureBox) {
+            EXPECT_EQ(splash.Рисунок1->pos(), QPoint(16, 16));
+            EXPECT_EQ(splash.Рисунок1->size(), splash.Рисунок1->picture().size());
+        }
+    }
+}
