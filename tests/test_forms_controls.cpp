@@ -193,21 +193,26 @@ TEST_F(ControlsTest, AWindowCentredOnItsOwnerComesUpOverTheActiveWindow) {
     EXPECT_EQ(calendar.window()->geometry().center(), owner.geometry().center());
 }
 
-TEST_F(ControlsTest, FontsThatAreNotInstalledFallBackToTheSansFontOfTheSameSize) {
+TEST_F(ControlsTest, FontsThatAreNotInstalledFallBackToASubstituteOfTheSameSize) {
     const struct {
         forms::Font font;
         double points;
+        QString substitute;  // of the same widths, used when installed
     } cases[] = {
-        {{u"MS Sans Serif"_s, 8.25}, 8.25},
-        {{u"Verdana"_s, 14.25, true, true}, 14.25},
-        {{u"Times New Roman"_s, 15.75}, 15.75},
+        {{u"MS Sans Serif"_s, 8.25}, 8.25, u"Liberation Sans"_s},
+        {{u"Verdana"_s, 14.25, true, true}, 14.25, u"DejaVu Sans"_s},
+        {{u"Times New Roman"_s, 15.75}, 15.75, u"Liberation Serif"_s},
+        {{u"Arial Narrow"_s, 12}, 12, QString()},
     };
     for (const auto& c : cases) {
         if (QFontDatabase::hasFamily(c.font.name)) {
             continue;  // installed here: no fallback to show
         }
         const QFontInfo info(c.font.toQFont());
-        EXPECT_EQ(info.family(), sansFamily()) << c.font.name.toStdString();
+        const QString expected = !c.substitute.isEmpty() && QFontDatabase::hasFamily(c.substitute)
+                                     ? c.substitute
+                                     : sansFamily();
+        EXPECT_EQ(info.family(), expected) << c.font.name.toStdString();
         EXPECT_DOUBLE_EQ(info.pointSizeF(), c.points) << c.font.name.toStdString();
         EXPECT_EQ(info.bold(), c.font.bold);
         EXPECT_EQ(info.italic(), c.font.italic);
