@@ -3,17 +3,14 @@
 // loaded that file.
 #include <benchmark/benchmark.h>
 
-#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <array>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -22,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench_support/FullRegister.h"
 #include "platform/Failure.h"
 #include "store/GradeStore.h"
 #include "store/TextDatabase.h"
@@ -33,35 +31,6 @@ namespace {
 using store::GradeStore;
 
 constexpr const char* kPeakRssArgument = "--peak-rss-of";
-
-// Every name and note filled, every entry a grade or, about one in six, an absence carrying
-// its lesson's date.
-void fillFull(GradeStore& s) {
-    std::array<QString, store::kEntries> absences;
-    for (int k = 0; k < store::kEntries; ++k) {
-        absences[k] = "нб(" + QDate(2003, 9, 1).addDays(k * 2).toString("dd.MM.yyyy") + ")";
-    }
-    const QString grades[] = {"5", "4", "4", "3", "3", "2"};
-    std::mt19937 random(2003);
-    std::uniform_int_distribution<int> pick(0, 35);
-    for (qint32 g = 1; g <= store::kGroups; ++g) {
-        s.setGroupName(g, QString("ДРН-%1").arg(100 + g));
-        for (qint32 st = 1; st <= store::kStudents; ++st) {
-            s.setStudName(g, st, QString("Иванов%1 Пётр Сергеевич").arg(st));
-            for (qint32 p = 1; p <= store::kSubjects; ++p) {
-                for (qint32 k = 1; k <= store::kEntries; ++k) {
-                    const int n = pick(random);
-                    s.setOcenki(g, st, p, k, n < 6 ? absences[k - 1] : grades[n % 6]);
-                }
-            }
-        }
-        for (qint32 p = 1; p <= store::kSubjects; ++p) {
-            s.setPredmName(g, p, QString("Дисциплина %1").arg(p));
-            s.setPredmInfo(g, p, QString("лекции %1 ч, практика %2 ч").arg(p * 2).arg(p));
-            s.setLessonCount(g, p, 60 + (g + p) % 40);
-        }
-    }
-}
 
 QString makeAppFolder(const QTemporaryDir& tmp, const char* name) {
     const QString app = tmp.path() + "/" + name;
@@ -163,7 +132,7 @@ int main(int argc, char** argv) {
     empty.AppPath = makeAppFolder(tmp, "empty");
     GradeStore full(store::Edition::Current);
     full.AppPath = makeAppFolder(tmp, "full");
-    fillFull(full);
+    benchsupport::fillFullRegister(full);
     store::SaveBase(empty);
     store::SaveBase(full);
     const std::string fullFile = store::basePath(full.AppPath).toStdString();
