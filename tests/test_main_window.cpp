@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 
 #include "platform/forms/Forms.h"
 #include "store/TextDatabase.h"
@@ -276,4 +279,119 @@ TEST(SplashWindow, EachEditionHasItsSizeTimerAndPicture) {
             EXPECT_EQ(splash.Рисунок1->size(), splash.Рисунок1->picture().size());
         }
     }
+}
+
+namespace {
+
+struct ControlRow {
+    const char* name;
+    forms::Place place;
+    const char* caption;
+    bool visible;
+    bool enabled;
+};
+
+QString captionOf(const QWidget* w) {
+    if (const auto* label = qobject_cast<const QLabel*>(w)) {
+        return label->text();
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+        return button->text();
+    }
+    if (const auto* frame = qobject_cast<const QGroupBox*>(w)) {
+        return frame->title();
+    }
+    return QString();
+}
+
+void checkControls(frmGroup& w, const std::vector<ControlRow>& table) {
+    QWidget* window = w.window();
+    for (const ControlRow& row : table) {
+        const auto* control = window->findChild<QWidget*>(QString::fromUtf8(row.name));
+        ASSERT_NE(control, nullptr) << row.name;
+        EXPECT_EQ(control->geometry(), row.place.toPixels()) << row.name;
+        if (row.caption != nullptr) {
+            EXPECT_EQ(captionOf(control), QString::fromUtf8(row.caption)) << row.name;
+        }
+        EXPECT_EQ(!control->isHidden(), row.visible) << row.name;  // its own Visible
+        EXPECT_EQ(control->isEnabled(), row.enabled) << row.name;
+    }
+}
+
+}  // namespace
+
+TEST(MainWindowLayout, TheCurrentEditionsControls) {
+    TestProgram p;
+    testsupport::makeDataFolders(p.folder());
+    p.start();
+    auto& w = p->form<frmGroup>();
+    EXPECT_EQ(w.window()->windowTitle(), "Информация об оценках");
+    EXPECT_EQ(w.window()->size(), QSize(646, 479));
+    checkControls(w,
+                  {
+                      {"labNAW", {0, 0, 1695, 225}, nullptr, true, true},
+                      {"lab1", {120, 840, 1335, 375}, "Группы", true, true},
+                      {"Метка2", {2640, 840, 1695, 375}, "Студенты", true, true},
+                      {"Метка4", {6840, 840, 2055, 375}, "Предметы", true, true},
+                      {"GroupLIST", {120, 1320, 1335, 3570}, nullptr, true, true},
+                      {"StudLIST", {1680, 1320, 4095, 3570}, nullptr, true, true},
+                      {"PredmetLIST", {6000, 1320, 3615, 3570}, nullptr, true, true},
+                      {"btnGroup", {120, 5040, 1335, 495}, "Выбрать группу", true, true},
+                      {"btnSTUD", {2520, 5040, 2535, 495}, "Выбрать студента", true, true},
+                      {"cmdPredm", {5160, 5040, 1935, 495}, "Предметы", true, true},
+                      {"btnEXCEL", {120, 5640, 1335, 615}, "Посмотреть таблицу Excel", true, true},
+                      {"cmdNfo", {2520, 5640, 2535, 495}, "Информация о студенте", true, true},
+                      {"Command1", {5160, 5640, 1935, 495}, "Больничный лист", true, true},
+                      {"btnRENEW", {120, 6600, 1455, 495}, "Обновить базу", true, true},
+                      {"btnPRINT", {1680, 6600, 1815, 495}, "Печать", true, true},
+                      {"btnStat", {3600, 6600, 1575, 495}, "Статистика", true, false},
+                      {"btnKALENDAR", {5280, 6600, 1095, 495}, "Календарь", true, false},
+                      {"btnEXIT", {6720, 6600, 2175, 495}, "Выход", true, true},
+                      {"Рамка1", {6960, 0, 2535, 615}, "Выберите семестр", false, false},
+                      {"Опция1", {240, 240, 1335, 255}, "первый", true, false},
+                      {"Опция2", {1440, 240, 975, 195}, "второй", true, false},
+                      {"test2", {9720, 840, 2415, 495}, "test чтения базы", false, true},
+                      {"test", {9720, 1440, 2415, 495}, "test создания базы", false, true},
+                      {"Комманда6", {10680, 240, 1335, 375}, "Комманда6", false, true},
+                  });
+    EXPECT_FALSE(w.lblLREF->isVisibleTo(w.window()));
+    EXPECT_EQ(w.btnGroup->toolTip(), "Посмотреть результаты всей группы");
+    const QFont heading = w.lab1->font();
+    EXPECT_TRUE(heading.bold());
+    EXPECT_TRUE(heading.italic());
+    EXPECT_DOUBLE_EQ(heading.pointSizeF(), 14.25);
+    EXPECT_EQ(heading.families().value(0), "Verdana");
+    EXPECT_EQ(w.window()->findChild<QWidget*>("Комманда4"), nullptr);
+}
+
+TEST(MainWindowLayout, TheEarlierEditionsControls) {
+    TestProgram p(Edition::Earlier);
+    testsupport::makeDataFolders(p.folder());
+    p.start();
+    auto& w = p->form<frmGroup>();
+    EXPECT_EQ(w.window()->size(), QSize(651, 479));
+    checkControls(
+        w,
+        {
+            {"Метка1", {1800, 0, 3255, 255}, "Дата последнего обновления: 5.10.2003", true, true},
+            {"lab1", {240, 840, 1095, 375}, "Группы", true, true},
+            {"Метка2", {2640, 840, 1455, 375}, "Студенты", true, true},
+            {"Метка4", {6600, 840, 1575, 375}, "Предметы", true, true},
+            {"Комманда4", {3600, 6600, 1575, 495}, "Статистика", true, true},
+            {"btnKALENDAR", {5280, 6600, 1095, 495}, "Календарь", true, true},
+            {"Рамка1", {5160, 0, 2535, 615}, "Выберите семестр", true, true},
+            {"Опция1", {240, 240, 1335, 255}, "первый", true, true},
+            {"Опция2", {1440, 240, 975, 195}, "второй", true, true},
+        });
+    for (const char* absent : {"cmdPredm", "Command1", "lblLREF", "btnStat"}) {
+        EXPECT_EQ(w.window()->findChild<QWidget*>(QString::fromUtf8(absent)), nullptr) << absent;
+    }
+    const QFont heading = w.lab1->font();
+    EXPECT_FALSE(heading.bold());
+    EXPECT_FALSE(heading.italic());
+    EXPECT_DOUBLE_EQ(heading.pointSizeF(), 13.5);
+    // Pressing the statistics button does nothing in this edition.
+    w.btnStat->click();
+    EXPECT_THAT(p.errors, IsEmpty());
+    EXPECT_TRUE(w.isVisible());
 }
