@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMouseEvent>
 
 #include "platform/forms/Forms.h"
 #include "store/TextDatabase.h"
@@ -393,5 +395,45 @@ TEST(MainWindowLayout, TheEarlierEditionsControls) {
     // Pressing the statistics button does nothing in this edition.
     w.btnStat->click();
     EXPECT_THAT(p.errors, IsEmpty());
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(MainWindowTest, TheHiddenTestButtonsWriteAndReadTheNamesAndEntriesOnly) {
+    TestProgram p(Edition::Current, folder());
+    p.start();
+    auto& w = main(p);
+    p.store().setLessonCount(1, 1, 7);
+    w.test->click();
+    QFile base(store::basePath(folder()));
+    ASSERT_TRUE(base.open(QIODevice::ReadOnly));
+    const QByteArray bytes = base.readAll();
+    EXPECT_EQ(bytes.count("\r\n"), store::kBlockALines + store::kBlockBLines);
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    p.store().setGroupName(1, QStringLiteral("изменено"));
+    p.store().setLessonCount(1, 1, 9);
+    w.test2->click();
+    EXPECT_THAT(p.errors, IsEmpty());
+    EXPECT_EQ(p.store().GroupName(1), "ДРН-119");
+    EXPECT_EQ(p.store().LessonCount(1, 1), 9);  // block C is not read
+}
+
+TEST_F(MainWindowTest, ADoubleClickOnASubjectOnlySelectsIt) {
+    TestProgram p(Edition::Current, folder());
+    p.start();
+    auto& w = main(p);
+    const QRect row = w.PredmetLIST->visualItemRect(w.PredmetLIST->item(1));
+    QMouseEvent press(QEvent::MouseButtonPress, row.center(),
+                      w.PredmetLIST->viewport()->mapToGlobal(row.center()), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, row.center(),
+                        w.PredmetLIST->viewport()->mapToGlobal(row.center()), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, row.center(),
+                    w.PredmetLIST->viewport()->mapToGlobal(row.center()), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    for (QMouseEvent* e : {&press, &release, &dbl, &release}) {
+        QCoreApplication::sendEvent(w.PredmetLIST->viewport(), e);
+    }
+    EXPECT_EQ(p.store().CurPredm, 3);
     EXPECT_TRUE(w.isVisible());
 }
