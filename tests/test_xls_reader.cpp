@@ -61,13 +61,23 @@ QString failureOf(F&& f) {
     return {};
 }
 
+// The real workbooks stand beside the project, not in it; without them there is nothing to read.
+class XlsSamples : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!QDir(QStringLiteral(GB_XLS_SAMPLES_DIR)).exists()) {
+            GTEST_SKIP() << "no sample workbooks at " GB_XLS_SAMPLES_DIR;
+        }
+    }
+};
+
 Workbook fromStream(const QByteArray& stream) {
     return Workbook::fromStream(stream, QStringLiteral("тест.xls"));
 }
 
 }  // namespace
 
-TEST(XlsSamples, SheetsActiveSheetAndVersion) {
+TEST_F(XlsSamples, SheetsActiveSheetAndVersion) {
     struct Case {
         const char* file;
         QStringList sheets;
@@ -91,7 +101,7 @@ TEST(XlsSamples, SheetsActiveSheetAndVersion) {
     }
 }
 
-TEST(XlsSamples, CellTextsUnderRussianAndFullStopSettings) {
+TEST_F(XlsSamples, CellTextsUnderRussianAndFullStopSettings) {
     struct Case {
         const char* file;
         const char* sheet;
@@ -149,7 +159,7 @@ TEST(XlsSamples, CellTextsUnderRussianAndFullStopSettings) {
     }
 }
 
-TEST(XlsSamples, LongSharedStringsInManyScriptsComeWhole) {
+TEST_F(XlsSamples, LongSharedStringsInManyScriptsComeWhole) {
     const Workbook book = Workbook::load(sample("freexl__testcase1.xls"));
     const QString canberra = book.sheets()[0].value(3, 4).asText();
     EXPECT_TRUE(canberra.startsWith("Camberra,Canberra,Gorad Kanbera")) << canberra.toStdString();
@@ -157,14 +167,14 @@ TEST(XlsSamples, LongSharedStringsInManyScriptsComeWhole) {
     EXPECT_TRUE(canberra.endsWith(QString::fromUtf8(",캔버라"))) << canberra.toStdString();
 }
 
-TEST(XlsSamples, PasswordProtectedWorkbookIsRefusedByName) {
+TEST_F(XlsSamples, PasswordProtectedWorkbookIsRefusedByName) {
     const QString path = sample("sheetjs__password_2002_40_xor.xls");
     const QString message = failureOf([&] { Workbook::load(path); });
     EXPECT_TRUE(message.contains(path)) << message.toStdString();
     EXPECT_TRUE(message.contains(QString::fromUtf8("защищена паролем"))) << message.toStdString();
 }
 
-class XlsFailures : public testing::Test {
+class XlsFailures : public XlsSamples {
 protected:
     QTemporaryDir dir;
     QString file(const QString& name, const QByteArray& bytes) {
