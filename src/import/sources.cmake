@@ -1,4 +1,8 @@
 list(APPEND GB_CORE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/LoadExcel.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WorkbookPrefetch.cpp
 )
 list(APPEND GB_UI_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/frmOBNOVLEN.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/frmRENEW.cpp
 )

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "import/frmRENEW.h"
 #include "platform/Files.h"
 #include "store/Otchislen.h"
 #include "store/Program.h"
@@ -295,7 +296,10 @@ void frmGroup::cmdNfo_Click() {
 
 void frmGroup::Command1_Click() {}
 
-void frmGroup::btnRENEW_Click() {}
+void frmGroup::btnRENEW_Click() {
+    program_.form<frmRENEW>().show();
+    hide();
+}
 
 void frmGroup::btnPRINT_Click() {}
 

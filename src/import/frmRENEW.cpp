@@ -1,0 +1,109 @@
+#include "import/frmRENEW.h"
+
+#include "import/frmOBNOVLEN.h"
+#include "platform/Files.h"
+#include "store/Program.h"
+#include "store/TextDatabase.h"
+#include "store/frmGroup.h"
+
+frmRENEW::frmRENEW(Program& program)
+    : Form(program.runtime(), QStringLiteral("frmRENEW")), program_(program) {}
+
+void frmRENEW::build(forms::Window& w) {
+    w.setCaption(QStringLiteral("Обновление базы"));
+    w.setClientSize(4680, 2475);
+    w.setBorder(forms::Border::Sizable);
+    w.setStartPosition(forms::StartPosition::CenterScreen);
+
+    if (program_.current()) {
+        Метка3 = w.add<forms::Label>(QStringLiteral("Метка3"), 360, 0, 4455, 255);
+        Метка3->setCaption(QStringLiteral("Перезагрузите программу после обновления"));
+        Метка3->setForeColor(QColor(255, 0, 0));
+        Метка3->setFont({QStringLiteral("MS Sans Serif"), 8.25, true});
+    }
+    Метка1 = w.add<forms::Label>(QStringLiteral("Метка1"), 720, 240, 3375, 495);
+    Метка1->setCaption(QStringLiteral("Обновление базы..."));
+    Метка1->setFont({QStringLiteral("MS Sans Serif"), 13.5, true});
+    combo1 = w.add<forms::ComboBox>(QStringLiteral("combo1"), 1200, 960, 2295, 315);
+    combo1->setComboStyle(forms::ComboBox::Style::DropDownList);
+    combo1->onClick([this] { combo1_Click(); });
+    Метка2 = w.add<forms::Label>(QStringLiteral("Метка2"), 240, 1440, 4215, 255);
+    Метка2->setCaption(QStringLiteral("выберите тип обновления (всех, конкретную группу)"));
+    btnRENEW = w.add<forms::CommandButton>(QStringLiteral("btnRENEW"), 240, 1800, 1695, 375);
+    btnRENEW->setCaption(QStringLiteral("Обновить"));
+    btnRENEW->onClick([this] { btnRENEW_Click(); });
+    btnCANCEL = w.add<forms::CommandButton>(QStringLiteral("btnCANCEL"), 2160, 1800, 1935, 375);
+    btnCANCEL->setCaption(QStringLiteral("Отмена"));
+    btnCANCEL->onClick([this] { btnCANCEL_Click(); });
+}
+
+void frmRENEW::Form_Load() {
+    XlsFiles_.clear();
+    notRead_.clear();
+    combo1->addItem(QStringLiteral("Все группы"));
+    const QStringList names =
+        platform::listPlainFiles(platform::Path(program_.store.AppPath).fixed(u"\\DATA\\EXCEL\\"));
+    for (qint32 n = 1; n <= names.size(); ++n) {
+        const QString& name = names[n - 1];
+        if (n > gradeimport::kXlsFiles) {
+            notRead_.append(name);
+            continue;
+        }
+        XlsFiles_.set(n, name);
+        combo1->addItem(name, n);
+    }
+    combo1->setListIndex(0);
+}
+
+void frmRENEW::Form_Unload() {
+    // Closed by its close box, the window would otherwise leave the main window hidden and
+    // nothing of the program on the screen.
+    if (auto* main = program_.existingForm<frmGroup>(); main != nullptr && main->isLoaded()) {
+        main->show();
+    }
+}
+
+void frmRENEW::combo1_Click() {
+    // Every listed workbook is read whatever row is chosen.
+}
+
+void frmRENEW::btnRENEW_Click() {
+    if (!notRead_.isEmpty()) {
+        runtime().showError(
+            QStringLiteral("В папке DATA\\EXCEL больше %1 файлов: читаются первые %1, не будут "
+                           "прочитаны: %2.")
+                .arg(gradeimport::kXlsFiles)
+                .arg(notRead_.join(QStringLiteral(", "))));
+    }
+    auto& banner = program_.form<frmOBNOVLEN>();
+    banner.show();
+    runtime().doEvents();
+    try {
+        LoadExcel();
+    } catch (...) {
+        // An import stopped by a failure that does not end the program takes its banner too.
+        banner.hide();
+        throw;
+    }
+    banner.hide();
+}
+
+void frmRENEW::btnCANCEL_Click() {
+    program_.form<frmGroup>().show();
+    unload();
+}
+
+void frmRENEW::LoadExcel() {
+    gradeimport::LoadExcel(program_.store, program_.spreadsheets(), program_.regional(), XlsFiles_);
+}
+
+void frmRENEW::SaveBase() {
+    store::SaveBase(program_.store);
+}
+
+void frmRENEW::ReloadBase() {
+    // Offering the update from here is showing this window.
+    store::ReloadBase(
+        program_.store,
+        {[this](const QString& message) { runtime().showError(message); }, [this] { show(); }});
+}
