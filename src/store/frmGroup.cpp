@@ -8,6 +8,8 @@
 #include "store/Program.h"
 #include "store/TextDatabase.h"
 #include "store/frmWAIT.h"
+#include "views/frmALLstud.h"
+#include "views/frmOne.h"
 
 namespace {
 
@@ -277,9 +279,15 @@ void frmGroup::PredmetLIST_Click() {
     program_.store.CurPredm = static_cast<qint16>(PredmetLIST->itemData(PredmetLIST->listIndex()));
 }
 
-void frmGroup::btnGroup_Click() {}
+void frmGroup::btnGroup_Click() {
+    program_.form<frmALLstud>().show();
+    hide();
+}
 
-void frmGroup::btnSTUD_Click() {}
+void frmGroup::btnSTUD_Click() {
+    program_.form<frmOne>().show();
+    hide();
+}
 
 void frmGroup::cmdPredm_Click() {}
 

@@ -1,0 +1,298 @@
+#include "views/frmOne.h"
+
+#include <iterator>
+#include <optional>
+
+#include "store/Program.h"
+#include "store/frmGroup.h"
+#include "views/GradeRules.h"
+#include "views/ctlZRT.h"
+
+namespace {
+
+const QString kExpelled = QStringLiteral("да");
+const QString kPercentLine = QStringLiteral("Процент пропущенных занятий: ");
+
+forms::Font sansSerif(double size, bool bold = false) {
+    return {QStringLiteral("MS Sans Serif"), size, bold};
+}
+
+}  // namespace
+
+frmOne::frmOne(Program& program)
+    : Form(program.runtime(), QStringLiteral("frmOne")), program_(program) {}
+
+void frmOne::build(forms::Window& w) {
+    w.setCaption(QStringLiteral("Успеваемость студента по дисциплинам"));
+    w.setClientSize(15090, 9450);
+    w.setStartPosition(forms::StartPosition::CenterScreen);
+    buildTable(w);
+    buildGrid(w);
+    buildOthers(w);
+}
+
+void frmOne::buildTable(forms::Window& w) {
+    struct Column {
+        forms::Label** header;
+        const char* headerName;
+        const char* caption;
+        std::optional<forms::Font> font;  // none: the window's
+        bool centred;
+        forms::ListBox** list;
+        const char* listName;
+        int left;
+        int width;
+    };
+    const Column columns[] = {
+        {&Метка4, "Метка4", "Предметы", sansSerif(13.5), false, &predmetLIST, "predmetLIST", 120,
+         3495},
+        {&Label2, "Label2", "Занятий", sansSerif(9.75, true), true, &lstAD, "lstAD", 3840, 855},
+        {&Метка3, "Метка3", "нб", sansSerif(12, true), true, &nbLIST, "nbLIST", 4920, 615},
+        {&Label1, "Label1", "нб,%", sansSerif(12, true), false, &nbLISTPROP, "nbLISTPROP", 5760,
+         975},
+        {&Метка5, "Метка5", "Оценки", sansSerif(12, true), false, &ocenkiLIST, "ocenkiLIST", 6960,
+         6855},
+        {&averOcenka1, "averOcenka1", "средняя оценка", std::nullopt, false, &averLIST, "averLIST",
+         14040, 855},
+    };
+    for (const Column& c : columns) {
+        // The headers stand between the rules at 600 and 1080, over their lists.
+        const bool twoLines = c.header == &averOcenka1;
+        auto* header = w.add<forms::Label>(QString::fromUtf8(c.headerName), c.left,
+                                           twoLines ? 600 : 720, c.width, twoLines ? 465 : 345);
+        header->setCaption(QString::fromUtf8(c.caption));
+        if (c.font) {
+            header->setFont(*c.font);
+        }
+        if (c.centred) {
+            header->setAlignment(forms::Alignment::Center);
+        }
+        *c.header = header;
+        *c.list = w.add<forms::ListBox>(QString::fromUtf8(c.listName), c.left, 1200, c.width, 5715);
+    }
+    for (forms::ListBox* list : {lstAD, nbLIST, nbLISTPROP, ocenkiLIST, predmetLIST}) {
+        list->onClick([this, list] { SLI(list->listIndex()); });
+    }
+    averLIST->onClick([this] { averLIST_Click(); });
+}
+
+void frmOne::buildGrid(forms::Window& w) {
+    struct Rule {
+        int x1, y1, x2, y2;
+    };
+    const Rule rules[] = {
+        {0, 600, 15000, 600},      {0, 1080, 15000, 1080},  {0, 7080, 15000, 7080},
+        {0, 600, 0, 7080},         {3720, 600, 3720, 7080}, {4800, 600, 4800, 7080},
+        {5640, 600, 5640, 7080},   {6840, 600, 6840, 7080}, {13920, 600, 13920, 7080},
+        {15000, 600, 15000, 7080}, {0, 7080, 0, 8040},      {3720, 7080, 3720, 8040},
+        {0, 8040, 3720, 8040},     {0, 7560, 3720, 7560},
+    };
+    static_assert(std::size(rules) == std::tuple_size_v<decltype(lines)>);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Rule& r = rules[i];
+        lines[i] = w.addLine(QStringLiteral("Line%1").arg(i + 1), r.x1, r.y1, r.x2, r.y2);
+        lines[i]->setBorderWidth(3);
+    }
+}
+
+void frmOne::buildOthers(forms::Window& w) {
+    Метка1 = w.add<forms::Label>(QStringLiteral("Метка1"), 720, 120, 2655, 375);
+    Метка1->setCaption(QStringLiteral("Данные о студенте:"));
+    Метка1->setFont(sansSerif(12, true));
+    studNAME1 = w.add<forms::Label>(QStringLiteral("studNAME1"), 3480, 120, 9495, 375);
+    studNAME1->setFont(sansSerif(12, true));
+    ALL_propuski = w.add<forms::Label>(QStringLiteral("ALL_propuski"), 120, 7200, 2295, 375);
+    lbl21 = w.add<forms::Label>(QStringLiteral("lbl21"), 120, 7680, 3495, 375);
+    lbl21->setCaption(QStringLiteral("Процент пропущенных занятий:"));
+
+    const bool current = program_.current();
+    struct Button {
+        forms::CommandButton** button;
+        const char* name;
+        const char* caption;
+        forms::Place place;
+        void (frmOne::*click)();
+    };
+    const Button buttons[] = {
+        {&btnPREV,
+         "btnPREV",
+         "Предыдущий студент",
+         {5280, 7320, 1335, 495},
+         &frmOne::btnPREV_Click},
+        {&btnNEXT, "btnNEXT", "Следующий студент", {6840, 7320, 1575, 495}, &frmOne::btnNEXT_Click},
+        {&cmdINFO,
+         "cmdINFO",
+         "Информация о студенте",
+         {5880, 7920, 1695, 495},
+         &frmOne::cmdINFO_Click},
+        {&btnRETURN, "btnRETURN", "Вернуться", {120, 8640, 1695, 495}, &frmOne::btnRETURN_Click},
+        {&Комманда1, "Комманда1", "Печать", {2040, 8640, 1935, 495}, nullptr},
+        {&btnEXIT, "btnEXIT", "Выход",
+         current ? forms::Place{9600, 8760, 2175, 495} : forms::Place{9120, 8040, 2175, 495},
+         &frmOne::btnEXIT_Click},
+    };
+    for (const Button& b : buttons) {
+        auto* button = w.add<forms::CommandButton>(QString::fromUtf8(b.name), b.place.left,
+                                                   b.place.top, b.place.width, b.place.height);
+        button->setCaption(QString::fromUtf8(b.caption));
+        if (b.click != nullptr) {
+            button->onClick([this, click = b.click] { (this->*click)(); });
+        }
+        *b.button = button;
+    }
+    // "Печать" does nothing in either edition; only the earlier one lets it be pressed.
+    Комманда1->setEnabled(!current);
+
+    ctlZRT1 = w.add<ctlZRT>(QStringLiteral("ctlZRT1"), 4080, 8640, 5415, 615);
+    ctlZRT1->setVisible(false);
+
+    struct Hidden {
+        forms::Label** label;
+        const char* name;
+        int top;
+    };
+    const Hidden hidden[] = {
+        {&labOCENKI, "labOCENKI", 7200},
+        {&averOCENKA, "averOCENKA", 7560},
+        {&labPROPUSKI, "labPROPUSKI", 7920},
+        {&kolPROPUSKOV, "kolPROPUSKOV", 8280},
+    };
+    for (const Hidden& h : hidden) {
+        *h.label = w.add<forms::Label>(QString::fromUtf8(h.name), 12480, h.top, 2415, 255);
+        (*h.label)->setVisible(false);
+    }
+}
+
+void frmOne::Form_Load() {
+    fill();
+}
+
+bool frmOne::keeps(qint32 p) const {
+    const auto& store = program_.store;
+    if (store.PredmName(store.CurGroup, p).isEmpty()) {
+        return false;
+    }
+    // The earlier edition has no rule for a subject the student does not take.
+    return !program_.current() || !store.NoPredm(store.CurGroup, store.CurStud, p);
+}
+
+bool frmOne::expelled(qint32 s) const {
+    // The earlier edition has no expulsion flags.
+    return program_.current() && program_.store.Otchislen(program_.store.CurGroup, s) == kExpelled;
+}
+
+void frmOne::fill() {
+    const auto& store = program_.store;
+    const qint32 g = store.CurGroup;
+    const qint32 s = store.CurStud;
+    const QString& decimal = program_.regional().decimalSymbol();
+
+    studNAME1->setCaption(store.StudName(g, s));
+    for (forms::ListBox* list : {predmetLIST, lstAD, nbLIST, nbLISTPROP, ocenkiLIST, averLIST}) {
+        list->clear();
+    }
+    qint32 totalAbsences = 0;
+    // Lesson counts come from the text database as they stand; 64 bits hold any sum of them.
+    qint64 totalLessons = 0;
+    for (qint32 p = 1; p <= store::kSubjects; ++p) {
+        if (!keeps(p)) {
+            continue;
+        }
+        predmetLIST->addItem(store.PredmName(g, p), p);
+        const auto tally = views::SubjectTally::read(store, g, s, p);
+        labOCENKI->setCaption(tally.gradesText());
+        averOCENKA->setCaption(tally.averageText(decimal));
+        labPROPUSKI->setCaption(tally.absencesText());
+        kolPROPUSKOV->setCaption(QString::number(tally.absenceCount()));
+
+        nbLIST->addItem(QString::number(tally.absenceCount()), p);
+        totalAbsences += tally.absenceCount();
+        ocenkiLIST->addItem(tally.gradesText(), p);
+        averLIST->addItem(averOCENKA->caption(), p);
+        const qint32 lessons = store.LessonCount(g, p);
+        nbLISTPROP->addItem(tally.percentText(lessons, decimal), p);
+        lstAD->addItem(QString::number(lessons), p);
+        totalLessons += lessons;
+    }
+    // Written from the totals of every kept subject, so a fill that keeps none reads 0%.
+    lbl21->setCaption(kPercentLine +
+                      (totalLessons < 1
+                           ? views::kZeroPercentText.toString()
+                           : views::percentFormat(static_cast<double>(totalAbsences) /
+                                                      static_cast<double>(totalLessons) * 100.0,
+                                                  decimal)));
+    ALL_propuski->setCaption(QStringLiteral("Всего пропущено занятий: ") +
+                             QString::number(totalAbsences));
+    // A percentage that rounds to nothing reads 0%, under any decimal symbol. The earlier
+    // edition writes it as it comes.
+    if (program_.current() && lbl21->caption().endsWith(u' ' + decimal + u'%')) {
+        lbl21->setCaption(kPercentLine + views::kZeroPercentText.toString());
+    }
+}
+
+void frmOne::SLI(qint32 row) {
+    load();
+    for (forms::ListBox* list : {averLIST, nbLIST, nbLISTPROP, ocenkiLIST, lstAD, predmetLIST}) {
+        list->setListIndex(row);
+    }
+}
+
+void frmOne::averLIST_Click() {
+    // Each list whose row changes raises its own Click, which brings the rest along.
+    const int row = averLIST->listIndex();
+    for (forms::ListBox* list : {ocenkiLIST, predmetLIST, nbLIST}) {
+        list->setListIndex(row);
+    }
+}
+
+void frmOne::btnNEXT_Click() {
+    auto& store = program_.store;
+    for (qint32 n = store.CurStud + 1;; ++n) {
+        if (n > store::kStudents || store.StudName(store.CurGroup, n).isEmpty()) {
+            btnNEXT->setEnabled(false);
+            return;
+        }
+        if (expelled(n)) {
+            continue;
+        }
+        store.CurStud = static_cast<qint16>(n);
+        btnPREV->setEnabled(true);
+        fill();
+        return;
+    }
+}
+
+void frmOne::btnPREV_Click() {
+    auto& store = program_.store;
+    // The names before a shown student are filled, so no name is tested on the way down.
+    for (qint32 n = store.CurStud - 1;; --n) {
+        if (n < 1) {
+            btnPREV->setEnabled(false);
+            return;
+        }
+        if (expelled(n)) {
+            continue;
+        }
+        store.CurStud = static_cast<qint16>(n);
+        btnNEXT->setEnabled(true);
+        fill();
+        return;
+    }
+}
+
+void frmOne::cmdINFO_Click() {
+    // Opens the student's record once the record window is part of the program.
+}
+
+void frmOne::btnRETURN_Click() {
+    program_.form<frmGroup>().show();
+    unload();
+}
+
+void frmOne::Form_Unload() {
+    program_.form<frmGroup>().show();
+}
+
+void frmOne::btnEXIT_Click() {
+    runtime().endProgram();
+}
