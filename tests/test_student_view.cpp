@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QColor>
+#include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -588,4 +590,12 @@ TEST(StudentViewLayout, FourteenRulesDrawTheGrid) {
         EXPECT_EQ(line->geometry(), span.adjusted(-1, -1, 1, 1)) << name.toStdString();
     }
     EXPECT_EQ(v.window()->findChildren<forms::Line*>().size(), 14);
+
+    // Each rule shows whole, over the total labels that reach onto the box.
+    const QImage shot = v.window()->grab().toImage();
+    for (const auto& r : rules) {
+        const QPoint middle(forms::twipsToPixels((r[0] + r[2]) / 2),
+                            forms::twipsToPixels((r[1] + r[3]) / 2));
+        EXPECT_EQ(shot.pixelColor(middle), QColor(Qt::black)) << middle.x() << "," << middle.y();
+    }
 }

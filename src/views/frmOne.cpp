@@ -1,5 +1,6 @@
 #include "views/frmOne.h"
 
+#include <functional>
 #include <iterator>
 #include <optional>
 
@@ -29,6 +30,10 @@ void frmOne::build(forms::Window& w) {
     buildTable(w);
     buildGrid(w);
     buildOthers(w);
+    // The total labels reach onto the rules of their box; the rules stay whole above them.
+    for (forms::Line* line : lines) {
+        line->raise();
+    }
 }
 
 void frmOne::buildTable(forms::Window& w) {
@@ -246,37 +251,31 @@ void frmOne::averLIST_Click() {
 }
 
 void frmOne::btnNEXT_Click() {
-    auto& store = program_.store;
-    for (qint32 n = store.CurStud + 1;; ++n) {
-        if (n > store::kStudents || store.StudName(store.CurGroup, n).isEmpty()) {
-            btnNEXT->setEnabled(false);
-            return;
-        }
-        if (expelled(n)) {
-            continue;
-        }
-        store.CurStud = static_cast<qint16>(n);
-        btnPREV->setEnabled(true);
-        fill();
-        return;
-    }
+    const auto& store = program_.store;
+    step(+1, *btnNEXT, *btnPREV, [&store](qint32 n) {
+        return n > store::kStudents || store.StudName(store.CurGroup, n).isEmpty();
+    });
 }
 
 void frmOne::btnPREV_Click() {
-    auto& store = program_.store;
     // The names before a shown student are filled, so no name is tested on the way down.
-    for (qint32 n = store.CurStud - 1;; --n) {
-        if (n < 1) {
-            btnPREV->setEnabled(false);
+    step(-1, *btnPREV, *btnNEXT, [](qint32 n) { return n < 1; });
+}
+
+void frmOne::step(qint32 by, forms::CommandButton& self, forms::CommandButton& other,
+                  const std::function<bool(qint32)>& pastTheEnd) {
+    auto& store = program_.store;
+    for (qint32 n = store.CurStud + by;; n += by) {
+        if (pastTheEnd(n)) {
+            self.setEnabled(false);
             return;
         }
-        if (expelled(n)) {
-            continue;
+        if (!expelled(n)) {
+            store.CurStud = static_cast<qint16>(n);
+            other.setEnabled(true);
+            fill();
+            return;
         }
-        store.CurStud = static_cast<qint16>(n);
-        btnNEXT->setEnabled(true);
-        fill();
-        return;
     }
 }
 

@@ -2,6 +2,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <functional>
 
 #include "platform/forms/Forms.h"
 
@@ -63,6 +64,10 @@ private:
     void fill();
     bool keeps(qint32 p) const;
     bool expelled(qint32 s) const;
+    // Moves CurStud by one step at a time past expelled students and refills; when the end
+    // comes first, the button pressed disables itself and nothing else changes.
+    void step(qint32 by, forms::CommandButton& self, forms::CommandButton& other,
+              const std::function<bool(qint32)>& pastTheEnd);
 
     void averLIST_Click();
     void btnNEXT_Click();
