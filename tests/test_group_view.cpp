@@ -12,6 +12,7 @@
 #include "platform/forms/Forms.h"
 #include "store/TextDatabase.h"
 #include "store/frmGroup.h"
+#include "support/FormProbe.h"
 #include "support/TestProgram.h"
 #include "views/frmALLstud.h"
 #include "views/frmOne.h"
@@ -37,10 +38,7 @@ std::pair<QStringList, std::vector<int>> contents(const forms::ListBox* list) {
 
 void setEntries(store::GradeStore& s, qint32 st, qint32 p,
                 std::initializer_list<const char*> entries) {
-    qint32 k = 1;
-    for (const char* entry : entries) {
-        s.setOcenki(1, st, p, k++, QString::fromUtf8(entry));
-    }
+    testsupport::setEntries(s, 1, st, p, entries);
 }
 
 // Group 1 "ДРН-124": students 1, 3 and 4 (expelled) with a gap at 2, whose place still holds
@@ -180,23 +178,12 @@ TEST(GroupViewChoice, ChoosingARowSetsTheNumberItCarriesAndShowsThePair) {
     EXPECT_THAT(p.errors, IsEmpty());
 }
 
-namespace {
-
-void startEmpty(TestProgram& p) {
-    testsupport::makeDataFolders(p.folder());
-    store::GradeStore none(p->edition());
-    none.AppPath = p.folder();
-    store::SaveBase(none);
-    p.start();
-    ASSERT_THAT(p.errors, IsEmpty());
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(GroupViewWindow, ChoosingTheGroupOpensTheViewAndEveryWayBackShowsTheMainWindow) {
     for (Edition edition : kEditions) {
         TestProgram p(edition);
-        startEmpty(p);
+        p.startWithBase();
         fillGroup(p.store());
         auto& main = p->form<frmGroup>();
         auto& v = p->form<frmALLstud>();
@@ -225,7 +212,7 @@ TEST(GroupViewWindow, ChoosingTheGroupOpensTheViewAndEveryWayBackShowsTheMainWin
 
 TEST(GroupViewWindow, AnExpelledStudentChosenHereIsTheOneTheStudentViewShows) {
     TestProgram p;
-    startEmpty(p);
+    p.startWithBase();
     fillGroup(p.store());
     auto& main = p->form<frmGroup>();
     main.btnGroup->click();
@@ -240,7 +227,7 @@ TEST(GroupViewWindow, AnExpelledStudentChosenHereIsTheOneTheStudentViewShows) {
 
 TEST(GroupViewWindow, ExitEndsTheProgram) {
     TestProgram p;
-    startEmpty(p);
+    p.startWithBase();
     fillGroup(p.store());
     p->form<frmGroup>().btnGroup->click();
     auto& v = p->form<frmALLstud>();

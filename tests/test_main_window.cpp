@@ -14,39 +14,19 @@
 #include "store/frmGroup.h"
 #include "store/frmSPLAH.h"
 #include "store/frmWAIT.h"
+#include "support/FormProbe.h"
 #include "support/TestProgram.h"
 #include "support/XlsFixture.h"
 
 using store::Edition;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using testsupport::captionOf;
+using testsupport::numbers;
+using testsupport::rows;
 using testsupport::TestProgram;
 
 namespace {
-
-QStringList rows(const forms::ListBox* list) {
-    QStringList out;
-    for (int i = 0; i < list->listCount(); ++i) {
-        out.append(list->list(i));
-    }
-    return out;
-}
-
-std::vector<int> numbers(const forms::ListBox* list) {
-    std::vector<int> out;
-    for (int i = 0; i < list->listCount(); ++i) {
-        out.push_back(list->itemData(i));
-    }
-    return out;
-}
-
-// Writes base.txt into the program's folder from a store filled by the test.
-void writeBase(const QString& folder, const std::function<void(store::GradeStore&)>& fill) {
-    store::GradeStore s(Edition::Current);
-    s.AppPath = folder;
-    fill(s);
-    store::SaveBase(s);
-}
 
 // The personal-data workbook of a group: names in column 2 from row 3, the expulsion column 11.
 void writePersonal(const QString& folder, const QString& group,
@@ -73,7 +53,7 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testsupport::makeDataFolders(folder());
-        writeBase(folder(), [](store::GradeStore& s) {
+        testsupport::writeBase(folder(), Edition::Current, [](store::GradeStore& s) {
             s.setGroupName(1, QStringLiteral("ДРН-119"));
             s.setGroupName(3, QStringLiteral("ДРН-121"));
             const char* names1[] = {"Антонов", "Борисов", "Васильев", "Григорьев"};
@@ -293,19 +273,6 @@ struct ControlRow {
     bool enabled;
 };
 
-QString captionOf(const QWidget* w) {
-    if (const auto* label = qobject_cast<const QLabel*>(w)) {
-        return label->text();
-    }
-    if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
-        return button->text();
-    }
-    if (const auto* frame = qobject_cast<const QGroupBox*>(w)) {
-        return frame->title();
-    }
-    return QString();
-}
-
 void checkControls(frmGroup& w, const std::vector<ControlRow>& table) {
     QWidget* window = w.window();
     for (const ControlRow& row : table) {
@@ -324,8 +291,7 @@ void checkControls(frmGroup& w, const std::vector<ControlRow>& table) {
 
 TEST(MainWindowLayout, TheCurrentEditionsControls) {
     TestProgram p;
-    testsupport::makeDataFolders(p.folder());
-    p.start();
+    p.startWithBase();
     auto& w = p->form<frmGroup>();
     EXPECT_EQ(w.window()->windowTitle(), "Информация об оценках");
     EXPECT_EQ(w.window()->size(), QSize(646, 479));
@@ -368,8 +334,7 @@ TEST(MainWindowLayout, TheCurrentEditionsControls) {
 
 TEST(MainWindowLayout, TheEarlierEditionsControls) {
     TestProgram p(Edition::Earlier);
-    testsupport::makeDataFolders(p.folder());
-    p.start();
+    p.startWithBase();
     auto& w = p->form<frmGroup>();
     EXPECT_EQ(w.window()->size(), QSize(651, 479));
     checkControls(

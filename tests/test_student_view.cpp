@@ -18,6 +18,7 @@
 #include "platform/forms/Forms.h"
 #include "store/TextDatabase.h"
 #include "store/frmGroup.h"
+#include "support/FormProbe.h"
 #include "support/TestProgram.h"
 #include "views/ctlZRT.h"
 #include "views/frmOne.h"
@@ -26,26 +27,12 @@ using store::Edition;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
+using testsupport::captionOf;
+using testsupport::rows;
+using testsupport::setEntries;
 using testsupport::TestProgram;
 
 namespace {
-
-QStringList rows(const forms::ListBox* list) {
-    QStringList out;
-    for (int i = 0; i < list->listCount(); ++i) {
-        out.append(list->list(i));
-    }
-    return out;
-}
-
-// Entries 1, 2, … of one student in one subject; an empty text leaves its slot empty.
-void setEntries(store::GradeStore& s, qint32 g, qint32 st, qint32 p,
-                std::initializer_list<const char*> entries) {
-    qint32 k = 1;
-    for (const char* entry : entries) {
-        s.setOcenki(g, st, p, k++, QString::fromUtf8(entry));
-    }
-}
 
 // Group 1 "ДРН-124": subjects 1 Математика (20 lessons), 2 История (0), 3 unnamed, 4 Физика
 // (10), 5 ИнЯз (8); student 1 does not take ИнЯз, students 4 and 5 are expelled.
@@ -392,21 +379,12 @@ namespace {
 
 // A started program whose text database holds nothing: the main window shows, its lists
 // empty; the test then fills the store.
-void startEmpty(TestProgram& p) {
-    testsupport::makeDataFolders(p.folder());
-    store::GradeStore none(p->edition());
-    none.AppPath = p.folder();
-    store::SaveBase(none);
-    p.start();
-    ASSERT_THAT(p.errors, IsEmpty());
-}
-
 }  // namespace
 
 TEST(StudentViewWindow, ChoosingAStudentOpensTheViewAndReturningBringsTheMainWindowBack) {
     for (Edition edition : {Edition::Current, Edition::Earlier}) {
         TestProgram p(edition);
-        startEmpty(p);
+        p.startWithBase();
         fillGroup(p.store());
         p.store().CurStud = 3;
         auto& main = p->form<frmGroup>();
@@ -441,7 +419,7 @@ TEST(StudentViewWindow, ChoosingAStudentOpensTheViewAndReturningBringsTheMainWin
 
 TEST(StudentViewWindow, ExitEndsTheProgram) {
     TestProgram p;
-    startEmpty(p);
+    p.startWithBase();
     fillGroup(p.store());
     p->form<frmGroup>().btnSTUD->click();
     auto& v = p->form<frmOne>();
@@ -484,16 +462,6 @@ struct ControlRow {
     bool visible;
     bool enabled;
 };
-
-QString captionOf(const QWidget* w) {
-    if (const auto* label = qobject_cast<const QLabel*>(w)) {
-        return label->text();
-    }
-    if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
-        return button->text();
-    }
-    return QString();
-}
 
 std::vector<ControlRow> controlTable(Edition edition) {
     const bool current = edition == Edition::Current;

@@ -1,11 +1,14 @@
 #include "support/TestProgram.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 
 #include <stdexcept>
+
+#include "store/TextDatabase.h"
 
 namespace testsupport {
 
@@ -48,6 +51,15 @@ void TestProgram::start() {
     });
 }
 
+void TestProgram::startWithBase(const std::function<void(store::GradeStore&)>& fill) {
+    makeDataFolders(folder_);
+    writeBase(folder_, program_->edition(), fill);
+    start();
+    if (!errors.isEmpty()) {
+        ADD_FAILURE() << "the start showed: " << errors.join(u'\n').toStdString();
+    }
+}
+
 void TestProgram::handle(const std::function<void()>& code) {
     program_->runtime().dispatch(code);
 }
@@ -67,6 +79,16 @@ void makeDataFolders(const QString& folder) {
             throw std::runtime_error("cannot make the data folders");
         }
     }
+}
+
+void writeBase(const QString& folder, store::Edition edition,
+               const std::function<void(store::GradeStore&)>& fill) {
+    store::GradeStore s(edition);
+    s.AppPath = folder;
+    if (fill) {
+        fill(s);
+    }
+    store::SaveBase(s);
 }
 
 void buildExampleData(const QString& folder) {

@@ -39,6 +39,9 @@ public:
     // The start without the splash window's second: the folder, the selection, then the main
     // window shown, all inside one handler as Main does it.
     void start();
+    // The data folders, a text database written from a store of the program's edition filled
+    // by `fill` (empty when none), then the start without the splash window.
+    void startWithBase(const std::function<void(store::GradeStore&)>& fill = {});
     // Runs a piece of test code as an event handler of the program.
     void handle(const std::function<void()>& code);
     // Lets Qt deliver what is pending (deferred deletions, timers) for about `ms`.
@@ -60,6 +63,9 @@ private:
 // The data folder of a program: folder/data with its base, EXCEL, info, medic and print
 // folders, all empty.
 void makeDataFolders(const QString& folder);
+// Writes folder's text database from a store filled by `fill`.
+void writeBase(const QString& folder, store::Edition edition,
+               const std::function<void(store::GradeStore&)>& fill);
 // The example data folder, laid out in folder by the examples' builder.
 void buildExampleData(const QString& folder);
 

@@ -1,0 +1,59 @@
+#pragma once
+// What window tests look at and set up: the rows of a list and the numbers they carry, the
+// caption a control shows, and a student's entries in the store.
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QString>
+#include <QStringList>
+
+#include <initializer_list>
+#include <vector>
+
+#include "platform/forms/Lists.h"
+#include "store/GradeStore.h"
+
+namespace testsupport {
+
+template <class List>
+QStringList rows(const List* list) {
+    QStringList out;
+    for (int i = 0; i < list->listCount(); ++i) {
+        out.append(list->list(i));
+    }
+    return out;
+}
+
+template <class List>
+std::vector<int> numbers(const List* list) {
+    std::vector<int> out;
+    for (int i = 0; i < list->listCount(); ++i) {
+        out.push_back(list->itemData(i));
+    }
+    return out;
+}
+
+// The text a label, a button or a frame shows.
+inline QString captionOf(const QWidget* w) {
+    if (const auto* label = qobject_cast<const QLabel*>(w)) {
+        return label->text();
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+        return button->text();
+    }
+    if (const auto* frame = qobject_cast<const QGroupBox*>(w)) {
+        return frame->title();
+    }
+    return QString();
+}
+
+// Entries 1, 2, … of one student in one subject; an empty text leaves its slot empty.
+inline void setEntries(store::GradeStore& s, qint32 g, qint32 st, qint32 p,
+                       std::initializer_list<const char*> entries) {
+    qint32 k = 1;
+    for (const char* entry : entries) {
+        s.setOcenki(g, st, p, k++, QString::fromUtf8(entry));
+    }
+}
+
+}  // namespace testsupport
