@@ -11,6 +11,8 @@
 #include "views/frmALLstud.h"
 #include "views/frmOne.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const QString kExpelled = QStringLiteral("да");
@@ -86,70 +88,38 @@ void frmGroup::buildHeadings(forms::Window& w) {
 
 void frmGroup::buildButtons(forms::Window& w) {
     const bool current = program_.current();
-    struct Button {
-        forms::CommandButton** button;
-        const char* name;
-        const char* caption;
-        forms::Place place;
-        void (frmGroup::*click)();
-    };
-    const Button buttons[] = {
-        {&btnGroup,
-         "btnGroup",
-         "Выбрать группу",
-         {120, 5040, 1335, 495},
-         &frmGroup::btnGroup_Click},
-        {&btnSTUD,
-         "btnSTUD",
-         "Выбрать студента",
-         {2520, 5040, 2535, 495},
-         &frmGroup::btnSTUD_Click},
-        {&cmdPredm, "cmdPredm", "Предметы", {5160, 5040, 1935, 495}, &frmGroup::cmdPredm_Click},
-        {&btnEXCEL,
-         "btnEXCEL",
-         "Посмотреть таблицу Excel",
-         {120, 5640, 1335, 615},
-         &frmGroup::btnEXCEL_Click},
-        {&cmdNfo,
-         "cmdNfo",
-         "Информация о студенте",
-         {2520, 5640, 2535, 495},
-         &frmGroup::cmdNfo_Click},
-        {&Command1,
-         "Command1",
-         "Больничный лист",
-         {5160, 5640, 1935, 495},
-         &frmGroup::Command1_Click},
-        {&btnRENEW, "btnRENEW", "Обновить базу", {120, 6600, 1455, 495}, &frmGroup::btnRENEW_Click},
-        {&btnPRINT, "btnPRINT", "Печать", {1680, 6600, 1815, 495}, &frmGroup::btnPRINT_Click},
-        {&btnStat,
-         current ? "btnStat" : "Комманда4",
-         "Статистика",
-         {3600, 6600, 1575, 495},
-         current ? &frmGroup::btnStat_Click : nullptr},
-        {&btnKALENDAR,
-         "btnKALENDAR",
-         "Календарь",
-         {5280, 6600, 1095, 495},
-         &frmGroup::btnKALENDAR_Click},
-        {&btnEXIT, "btnEXIT", "Выход", {6720, 6600, 2175, 495}, &frmGroup::btnEXIT_Click},
-    };
-    for (const Button& b : buttons) {
-        // The earlier edition has neither the subject view nor the sick-leave window.
-        if (!current && (b.button == &cmdPredm || b.button == &Command1)) {
-            continue;
-        }
-        auto* button = w.add<forms::CommandButton>(QString::fromUtf8(b.name), b.place.left,
-                                                   b.place.top, b.place.width, b.place.height);
-        button->setCaption(QString::fromUtf8(b.caption));
-        if (b.click != nullptr) {
-            button->onClick([this, click = b.click] { (this->*click)(); });
-        }
-        *b.button = button;
-    }
+    btnGroup = w.addButton(u"btnGroup"_s, u"Выбрать группу"_s, {120, 5040, 1335, 495},
+                           [this] { btnGroup_Click(); });
     btnGroup->setToolTip(QStringLiteral("Посмотреть результаты всей группы"));
+    btnSTUD = w.addButton(u"btnSTUD"_s, u"Выбрать студента"_s, {2520, 5040, 2535, 495},
+                          [this] { btnSTUD_Click(); });
+    // The earlier edition has neither the subject view nor the sick-leave window.
+    if (current) {
+        cmdPredm = w.addButton(u"cmdPredm"_s, u"Предметы"_s, {5160, 5040, 1935, 495},
+                               [this] { cmdPredm_Click(); });
+    }
+    btnEXCEL = w.addButton(u"btnEXCEL"_s, u"Посмотреть таблицу Excel"_s, {120, 5640, 1335, 615},
+                           [this] { btnEXCEL_Click(); });
+    cmdNfo = w.addButton(u"cmdNfo"_s, u"Информация о студенте"_s, {2520, 5640, 2535, 495},
+                         [this] { cmdNfo_Click(); });
+    if (current) {
+        Command1 = w.addButton(u"Command1"_s, u"Больничный лист"_s, {5160, 5640, 1935, 495},
+                               [this] { Command1_Click(); });
+    }
+    btnRENEW = w.addButton(u"btnRENEW"_s, u"Обновить базу"_s, {120, 6600, 1455, 495},
+                           [this] { btnRENEW_Click(); });
+    btnPRINT = w.addButton(u"btnPRINT"_s, u"Печать"_s, {1680, 6600, 1815, 495},
+                           [this] { btnPRINT_Click(); });
+    // Disabled for good in the current edition; the earlier one's button has no handler.
+    btnStat = current ? w.addButton(u"btnStat"_s, u"Статистика"_s, {3600, 6600, 1575, 495},
+                                    [this] { btnStat_Click(); })
+                      : w.addButton(u"Комманда4"_s, u"Статистика"_s, {3600, 6600, 1575, 495});
     btnStat->setEnabled(!current);
+    btnKALENDAR = w.addButton(u"btnKALENDAR"_s, u"Календарь"_s, {5280, 6600, 1095, 495},
+                              [this] { btnKALENDAR_Click(); });
     btnKALENDAR->setEnabled(!current);
+    btnEXIT =
+        w.addButton(u"btnEXIT"_s, u"Выход"_s, {6720, 6600, 2175, 495}, [this] { btnEXIT_Click(); });
 
     // The semester choice has no handler in either edition; only the earlier one shows it.
     Рамка1 = w.add<forms::Frame>(QStringLiteral("Рамка1"), current ? 6960 : 5160, 0, 2535, 615);
@@ -163,20 +133,13 @@ void frmGroup::buildButtons(forms::Window& w) {
     Опция1->setEnabled(!current);
     Опция2->setEnabled(!current);
 
-    const Button hidden[] = {
-        {&test2, "test2", "test чтения базы", {9720, 840, 2415, 495}, &frmGroup::test2_Click},
-        {&test, "test", "test создания базы", {9720, 1440, 2415, 495}, &frmGroup::test_Click},
-        {&Комманда6, "Комманда6", "Комманда6", {10680, 240, 1335, 375}, nullptr},
-    };
-    for (const Button& b : hidden) {
-        auto* button = w.add<forms::CommandButton>(QString::fromUtf8(b.name), b.place.left,
-                                                   b.place.top, b.place.width, b.place.height);
-        button->setCaption(QString::fromUtf8(b.caption));
-        button->setVisible(false);
-        if (b.click != nullptr) {
-            button->onClick([this, click = b.click] { (this->*click)(); });
-        }
-        *b.button = button;
+    test2 = w.addButton(u"test2"_s, u"test чтения базы"_s, {9720, 840, 2415, 495},
+                        [this] { test2_Click(); });
+    test = w.addButton(u"test"_s, u"test создания базы"_s, {9720, 1440, 2415, 495},
+                       [this] { test_Click(); });
+    Комманда6 = w.addButton(u"Комманда6"_s, u"Комманда6"_s, {10680, 240, 1335, 375});
+    for (auto* hidden : {test2, test, Комманда6}) {
+        hidden->setVisible(false);
     }
 }
 

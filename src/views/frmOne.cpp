@@ -9,6 +9,8 @@
 #include "views/GradeRules.h"
 #include "views/ctlZRT.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const QString kExpelled = QStringLiteral("да");
@@ -111,40 +113,19 @@ void frmOne::buildOthers(forms::Window& w) {
     lbl21->setCaption(QStringLiteral("Процент пропущенных занятий:"));
 
     const bool current = program_.current();
-    struct Button {
-        forms::CommandButton** button;
-        const char* name;
-        const char* caption;
-        forms::Place place;
-        void (frmOne::*click)();
-    };
-    const Button buttons[] = {
-        {&btnPREV,
-         "btnPREV",
-         "Предыдущий студент",
-         {5280, 7320, 1335, 495},
-         &frmOne::btnPREV_Click},
-        {&btnNEXT, "btnNEXT", "Следующий студент", {6840, 7320, 1575, 495}, &frmOne::btnNEXT_Click},
-        {&cmdINFO,
-         "cmdINFO",
-         "Информация о студенте",
-         {5880, 7920, 1695, 495},
-         &frmOne::cmdINFO_Click},
-        {&btnRETURN, "btnRETURN", "Вернуться", {120, 8640, 1695, 495}, &frmOne::btnRETURN_Click},
-        {&Комманда1, "Комманда1", "Печать", {2040, 8640, 1935, 495}, nullptr},
-        {&btnEXIT, "btnEXIT", "Выход",
-         current ? forms::Place{9600, 8760, 2175, 495} : forms::Place{9120, 8040, 2175, 495},
-         &frmOne::btnEXIT_Click},
-    };
-    for (const Button& b : buttons) {
-        auto* button = w.add<forms::CommandButton>(QString::fromUtf8(b.name), b.place.left,
-                                                   b.place.top, b.place.width, b.place.height);
-        button->setCaption(QString::fromUtf8(b.caption));
-        if (b.click != nullptr) {
-            button->onClick([this, click = b.click] { (this->*click)(); });
-        }
-        *b.button = button;
-    }
+    btnPREV = w.addButton(u"btnPREV"_s, u"Предыдущий студент"_s, {5280, 7320, 1335, 495},
+                          [this] { btnPREV_Click(); });
+    btnNEXT = w.addButton(u"btnNEXT"_s, u"Следующий студент"_s, {6840, 7320, 1575, 495},
+                          [this] { btnNEXT_Click(); });
+    cmdINFO = w.addButton(u"cmdINFO"_s, u"Информация о студенте"_s, {5880, 7920, 1695, 495},
+                          [this] { cmdINFO_Click(); });
+    btnRETURN = w.addButton(u"btnRETURN"_s, u"Вернуться"_s, {120, 8640, 1695, 495},
+                            [this] { btnRETURN_Click(); });
+    Комманда1 = w.addButton(u"Комманда1"_s, u"Печать"_s, {2040, 8640, 1935, 495});
+    btnEXIT = w.addButton(
+        u"btnEXIT"_s, u"Выход"_s,
+        current ? forms::Place{9600, 8760, 2175, 495} : forms::Place{9120, 8040, 2175, 495},
+        [this] { btnEXIT_Click(); });
     // "Печать" does nothing in either edition; only the earlier one lets it be pressed.
     Комманда1->setEnabled(!current);
 

@@ -37,6 +37,14 @@ Line* Container::addLine(const QString& name, int x1, int y1, int x2, int y2) {
     return line;
 }
 
+CommandButton* Container::addButton(const QString& name, const QString& caption, const Place& place,
+                                    Handler click) {
+    auto* button = add<CommandButton>(name, place.left, place.top, place.width, place.height);
+    button->setCaption(caption);
+    button->onClick(std::move(click));
+    return button;
+}
+
 Timer* Container::addTimer(const QString& name) {
     auto* timer = new Timer(rt_, host_);
     timer->setObjectName(name);

@@ -11,6 +11,7 @@
 
 namespace forms {
 
+class CommandButton;
 class Line;
 class Timer;
 
@@ -70,6 +71,9 @@ public:
         adopt(*control, name, Place{left, top, width, height});
         return control;
     }
+    // A command button with its caption and its Click (none: pressing it does nothing).
+    CommandButton* addButton(const QString& name, const QString& caption, const Place& place,
+                             Handler click = {});
     // A line from x1, y1 to x2, y2 in twips, one pixel wide until told otherwise.
     Line* addLine(const QString& name, int x1, int y1, int x2, int y2);
     Timer* addTimer(const QString& name);
