@@ -553,7 +553,7 @@ TEST_F(ImportTest, AnUnreadableWorkbookStopsTheImportInListingOrderAndKeepsTheDa
         EXPECT_EQ(s.LessonCount(1, 1), 2);
         EXPECT_EQ(s.StudName(3, 1), "");
         EXPECT_EQ(s.LessonCount(3, 1), 0);
-        EXPECT_EQ(readFile(store::basePath(s.AppPath)), oldBase);
+        EXPECT_TRUE(readFile(store::basePath(s.AppPath)) == oldBase);
     }
 }
 

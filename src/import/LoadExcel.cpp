@@ -1,6 +1,9 @@
 #include "import/LoadExcel.h"
 
+#include <bit>
+#include <cstdint>
 #include <exception>
+#include <unordered_map>
 #include <vector>
 
 #include "import/WorkbookPrefetch.h"
@@ -25,26 +28,37 @@ using platform::xls::Application;
 using platform::xls::Worksheet;
 
 // The text of a cell as every test of the import sees it: the standard conversion, then the
-// spaces at both ends removed.
+// spaces at both ends removed. A register repeats a handful of grades thousands of times, so
+// the text of each number is worked out once.
 class CellText {
 public:
     explicit CellText(const platform::Regional& regional) : regional_(regional) {}
-    QString operator()(const Worksheet& sheet, int row, int column) const {
-        return platform::trimSpaces(regional_.toText(sheet.Cells(row, column).Value()));
+    QString operator()(const Worksheet& sheet, int row, int column) {
+        const platform::Value value = sheet.Cells(row, column).Value();
+        if (value.kind() != platform::Value::Kind::Number) {
+            return platform::trimSpaces(regional_.toText(value));
+        }
+        const auto bits = std::bit_cast<std::uint64_t>(value.asNumber());
+        auto known = numbers_.find(bits);
+        if (known == numbers_.end()) {
+            known = numbers_.emplace(bits, platform::trimSpaces(regional_.toText(value))).first;
+        }
+        return known->second;
     }
 
 private:
     const platform::Regional& regional_;
+    std::unordered_map<std::uint64_t, QString> numbers_;
 };
 
-void readInfo(store::GradeStore& store, const Worksheet& sheet, const CellText& text, qint32 g) {
+void readInfo(store::GradeStore& store, const Worksheet& sheet, CellText& text, qint32 g) {
     for (qint32 k = 1; k <= store::kSubjects; ++k) {
         store.setPredmName(g, k, text(sheet, k + 1, 1));
         store.setPredmInfo(g, k, text(sheet, k + 1, 2));
     }
 }
 
-void readSubject(store::GradeStore& store, const Worksheet& sheet, const CellText& text, qint32 g,
+void readSubject(store::GradeStore& store, const Worksheet& sheet, CellText& text, qint32 g,
                  qint32 k) {
     // Row 2 is the same for every student, so it is read once: the absence entry of each
     // lesson column, up to the first empty header.
@@ -78,7 +92,7 @@ void readSubject(store::GradeStore& store, const Worksheet& sheet, const CellTex
     store.setLessonCount(g, k, lessons);
 }
 
-void readWorkbook(store::GradeStore& store, Application& excel, const CellText& text, qint32 g,
+void readWorkbook(store::GradeStore& store, Application& excel, CellText& text, qint32 g,
                   platform::xls::Workbook book) {
     excel.Workbooks().Open(std::move(book));
     excel.Sheets(kInfoSheet).Select();
@@ -156,7 +170,7 @@ void readWorkbooks(store::GradeStore& store, const platform::xls::ApplicationFac
     Application excel = spreadsheets.create();
     excel.setVisible(true);
     excel.setSheetsInNewWorkbook(kSheetsInNewWorkbook);
-    const CellText text(regional);
+    CellText text(regional);
     for (std::size_t i = 0; i < books.size(); ++i) {
         readWorkbook(store, excel, text, static_cast<qint32>(i) + 1, books.take(i));
     }

@@ -5,12 +5,18 @@
 #include <utility>
 
 namespace gradeimport {
+namespace {
+
+constexpr std::size_t kLoaders = 2;
+
+}  // namespace
 
 WorkbookPrefetch::WorkbookPrefetch(std::vector<QString> paths)
     : paths_(std::move(paths)), slots_(paths_.size()) {
+    // Reading the cells in order takes about three times as long as loading the files, so two
+    // loaders keep ahead of it; more only compete with it for memory and caches.
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t workers = std::min(cores, paths_.size());
-    // Enough to keep every worker busy while the caller reads; more would only hold memory.
+    const std::size_t workers = std::min({kLoaders, cores, paths_.size()});
     ahead_ = std::max<std::size_t>(workers, 1);
     workers_.reserve(workers);
     for (std::size_t i = 0; i < workers; ++i) {

@@ -29,12 +29,10 @@ void frmRENEW::build(forms::Window& w) {
     combo1->onClick([this] { combo1_Click(); });
     Метка2 = w.add<forms::Label>(QStringLiteral("Метка2"), 240, 1440, 4215, 255);
     Метка2->setCaption(QStringLiteral("выберите тип обновления (всех, конкретную группу)"));
-    btnRENEW = w.add<forms::CommandButton>(QStringLiteral("btnRENEW"), 240, 1800, 1695, 375);
-    btnRENEW->setCaption(QStringLiteral("Обновить"));
-    btnRENEW->onClick([this] { btnRENEW_Click(); });
-    btnCANCEL = w.add<forms::CommandButton>(QStringLiteral("btnCANCEL"), 2160, 1800, 1935, 375);
-    btnCANCEL->setCaption(QStringLiteral("Отмена"));
-    btnCANCEL->onClick([this] { btnCANCEL_Click(); });
+    btnRENEW = w.addButton(QStringLiteral("btnRENEW"), QStringLiteral("Обновить"),
+                           {240, 1800, 1695, 375}, [this] { btnRENEW_Click(); });
+    btnCANCEL = w.addButton(QStringLiteral("btnCANCEL"), QStringLiteral("Отмена"),
+                            {2160, 1800, 1935, 375}, [this] { btnCANCEL_Click(); });
 }
 
 void frmRENEW::Form_Load() {
