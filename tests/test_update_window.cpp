@@ -193,6 +193,15 @@ TEST_F(UpdateWindowTest, AnEmptyFolderListsAllGroupsAloneAndUpdateStillWritesThe
     EXPECT_EQ(base().size(), 6007300);
 }
 
+TEST_F(UpdateWindowTest, AMissingWorkbookFolderEndsTheProgramNamingIt) {
+    QDir(excel()).removeRecursively();
+    TestProgram p(Edition::Current, folder());
+    openFromMain(p);
+    ASSERT_EQ(p.errors.size(), 1);
+    EXPECT_THAT(p.errors[0].toStdString(), HasSubstr("EXCEL"));
+    EXPECT_EQ(p.exitCode, forms::Runtime::kFailureExitCode);
+}
+
 TEST_F(UpdateWindowTest, CancelShowsTheMainWindowAndUnloadsTheUpdateWindowWhichListsAnewNextTime) {
     TestProgram p(Edition::Current, folder());
     auto& update = openFromMain(p);

@@ -27,7 +27,7 @@ constexpr int kGroupNameLength = 10;
 using platform::xls::Application;
 using platform::xls::Worksheet;
 
-// The text of a cell as every test of the import sees it: the standard conversion, then the
+// The text of a cell as the import stores and compares it: the standard conversion, then the
 // spaces at both ends removed. A register repeats a handful of grades thousands of times, so
 // the text of each number is worked out once.
 class CellText {
