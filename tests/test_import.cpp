@@ -635,3 +635,32 @@ TEST(ImportFromTheStart, WithoutATextDatabaseBothWindowsStandAndTheUpdateWritesT
     EXPECT_EQ(next->form<frmGroup>().GroupLIST->list(0), "ДРН-119");
     EXPECT_EQ(next.store().Ocenki(1, 1, 1, 2), "нб(02.09.2023)");
 }
+
+TEST_F(ImportTest, TheExampleDataFolderImportsIntoTheSummaryItsBuilderPrints) {
+    QDir(dir_.path() + "/data").removeRecursively();
+    testsupport::buildExampleData(dir_.path());
+    import();
+    struct Count {
+        qint32 g;
+        qint32 p;
+        const char* subject;
+        qint32 lessons;
+    };
+    for (const Count& c : {Count{1, 1, "Математика", 52}, Count{1, 3, "ИнЯз", 34},
+                           Count{2, 8, "Химия", 17}, Count{3, 4, "ИнЯз", 34}}) {
+        EXPECT_EQ(tables.PredmName(c.g, c.p), QString::fromUtf8(c.subject)) << c.g << c.p;
+        EXPECT_EQ(tables.LessonCount(c.g, c.p), c.lessons) << c.g << c.p;
+    }
+    EXPECT_EQ(tables.GroupName(3), "РЭТ-231");
+    EXPECT_NE(tables.StudName(2, 15), QString());  // ДРН-125 has 15 students
+    EXPECT_EQ(tables.StudName(2, 16), QString());
+    qint32 orlova = 0;
+    for (qint32 s = 1; s <= store::kStudents; ++s) {
+        if (tables.StudName(1, s) == "Орлова Екатерина Олеговна") {
+            orlova = s;
+        }
+    }
+    ASSERT_GT(orlova, 0);
+    EXPECT_TRUE(tables.NoPredm(1, orlova, 3));
+    expectBaseHoldsTheTables(tables);
+}
