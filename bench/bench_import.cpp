@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bench_support/MedianReporter.h"
 #include "import/LoadExcel.h"
 #include "platform/Files.h"
 #include "store/GradeStore.h"
@@ -125,20 +126,6 @@ void Ssconvert(benchmark::State& state) {
     }
 }
 
-// Keeps the median of each benchmark while the console shows everything.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> medians;
-};
-
 }  // namespace
 
 BENCHMARK(Import)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1)->Repetitions(9);
@@ -149,7 +136,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     const Department built;
     department = &built;
-    MedianReporter reporter;
+    benchsupport::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double ours = reporter.medians["Import"];
     const double ssconvert = reporter.medians["Ssconvert"];

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "bench_support/FullRegister.h"
+#include "bench_support/MedianReporter.h"
 #include "platform/Failure.h"
 #include "store/GradeStore.h"
 #include "store/TextDatabase.h"
@@ -105,21 +106,6 @@ long long peakRssOfLoad(const QString& appPath) {
     return ran && got > 0 ? std::atoll(text) : -1;
 }
 
-// Google Benchmark's own table, keeping the median real time of each benchmark.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
-                !run.error_occurred) {
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -182,7 +168,7 @@ int main(int argc, char** argv) {
     }
 
     benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
+    benchsupport::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

@@ -18,6 +18,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "bench_support/MedianReporter.h"
 #include "platform/xls/Application.h"
 
 namespace {
@@ -174,20 +175,6 @@ void FreeXlReadingAllCells(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(cells) / static_cast<double>(state.iterations()));
 }
 
-// Keeps the median of each benchmark while the console shows everything.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> medians;
-};
-
 }  // namespace
 
 BENCHMARK(OurReaderThroughTheAutomationLayer)
@@ -204,7 +191,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     const GradeWorkbook grades;
     workbook = &grades;
-    MedianReporter reporter;
+    benchsupport::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double ours = reporter.medians["OurReaderThroughTheAutomationLayer"];
     const double freexl = reporter.medians["FreeXlReadingAllCells"];
