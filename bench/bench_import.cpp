@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bench_support/GradeWorkbooks.h"
 #include "bench_support/MedianReporter.h"
 #include "import/LoadExcel.h"
 #include "platform/Files.h"
@@ -27,47 +28,19 @@ constexpr int kWorkbooks = 25;
 
 // One group's grade workbook through the examples' writer: lesson dates on row 2, and in each
 // student's row a grade, "нб" or, one cell in ten, nothing; each group fills it its own way.
-const char* const kWriteGradeWorkbook = R"(
-import sys, datetime as dt
-sys.path.insert(0, sys.argv[1] + "/examples")
-import gradebook_data as gd
-g, path = int(sys.argv[2]), sys.argv[3]
-def entry(k, s, c):
-    pick = (g * 13 + k * 31 + s * 17 + c * 7) % 20
-    return None if pick < 2 else "нб" if pick < 5 else 2 + pick % 4
-lessons = range(3, 201)
-dates = [dt.date(2023, 9, 1) + dt.timedelta(days=c - 3) for c in lessons]
-subjects = [gd.Subject("Дисциплина %d" % k, "лекции %d ч" % (2 * k), dates,
-                       [gd.StudentRow("Студент %d-%d" % (g, s), [entry(k, s, c) for c in lessons])
-                        for s in range(1, 41)])
-            for k in range(1, 31)]
-gd.write_grade_workbook(path, subjects)
-)";
-
 // A program folder whose DATA\EXCEL holds the department's workbooks, written side by side.
 class Department {
 public:
     Department() {
         const QString excel = QDir(dir_.path()).filePath("data/EXCEL");
         QDir().mkpath(excel);
-        std::vector<std::unique_ptr<QProcess>> writers;
+        std::vector<std::pair<int, QString>> workbooks;
         for (int g = 1; g <= kWorkbooks; ++g) {
             const QString name = QStringLiteral("ДРН-%1.xls").arg(100 + g);
             files_.set(g, name);
-            auto writer = std::make_unique<QProcess>();
-            writer->setProcessChannelMode(QProcess::MergedChannels);
-            writer->start(
-                QStringLiteral(GB_PYTHON),
-                {QStringLiteral("-c"), QString::fromUtf8(kWriteGradeWorkbook),
-                 QStringLiteral(GB_SOURCE_DIR), QString::number(g), QDir(excel).filePath(name)});
-            writers.push_back(std::move(writer));
+            workbooks.emplace_back(g, QDir(excel).filePath(name));
         }
-        for (const auto& writer : writers) {
-            if (!writer->waitForFinished(900000) || writer->exitCode() != 0) {
-                throw std::runtime_error("writing a grade workbook failed: " +
-                                         writer->readAll().toStdString());
-            }
-        }
+        benchsupport::writeFullGradeWorkbooks(workbooks);
     }
     QString folder() const { return dir_.path(); }
     const gradeimport::XlsFileTable& files() const { return files_; }
@@ -83,13 +56,8 @@ private:
 
 const Department* department = nullptr;
 
-class NoDesktop : public platform::xls::SpreadsheetLauncher {
-public:
-    void openWorkbook(const QString&) override {}
-};
-
 void Import(benchmark::State& state) {
-    NoDesktop desktop;
+    benchsupport::NoDesktop desktop;
     const platform::xls::ApplicationFactory factory(desktop);
     const platform::Regional regional(QLocale(QLocale::Russian, QLocale::Russia));
     for (auto _ : state) {

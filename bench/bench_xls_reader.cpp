@@ -5,12 +5,7 @@
 #include <freexl.h>
 
 #include <QCoreApplication>
-#include <QDate>
 #include <QDir>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -18,6 +13,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "bench_support/GradeWorkbooks.h"
 #include "bench_support/MedianReporter.h"
 #include "platform/xls/Application.h"
 
@@ -28,74 +24,10 @@ constexpr int kStudents = 40;
 constexpr int kFirstLesson = 3;
 constexpr int kLastLesson = 200;
 
-QString subjectName(int k) {
-    return QStringLiteral("Предмет %1").arg(k);
-}
-
-QJsonObject cell(int row, int col, const char* kind, const QJsonValue& value) {
-    return {{"row", row}, {"col", col}, {"kind", kind}, {"value", value}};
-}
-
-// A grade, "нб" or nothing, spread the way a register fills.
-QJsonValue entry(int k, int s, int c) {
-    const int pick = (k * 31 + s * 17 + c * 7) % 20;
-    if (pick < 2) {
-        return QJsonValue::Null;
-    }
-    if (pick < 5) {
-        return QStringLiteral("нб");
-    }
-    return 2 + pick % 4;
-}
-
-QByteArray gradeWorkbookDescription() {
-    QJsonArray sheets;
-    QJsonArray info;
-    for (int k = 1; k <= kSubjects; ++k) {
-        info.append(cell(k + 1, 1, "text", subjectName(k)));
-        info.append(cell(k + 1, 2, "text", QStringLiteral("преподаватель %1").arg(k)));
-    }
-    sheets.append(QJsonObject{{"name", "INFO"}, {"cells", info}});
-    for (int k = 1; k <= kSubjects; ++k) {
-        QJsonArray cells;
-        for (int c = kFirstLesson; c <= kLastLesson; ++c) {
-            const QDate day = QDate(2023, 9, 1).addDays(c - kFirstLesson);
-            cells.append(cell(2, c, "date", day.toString(Qt::ISODate)));
-        }
-        for (int s = 1; s <= kStudents; ++s) {
-            cells.append(cell(s + 2, 2, "text", QStringLiteral("Студент %1 Фамилия").arg(s)));
-            for (int c = kFirstLesson; c <= kLastLesson; ++c) {
-                const QJsonValue v = entry(k, s, c);
-                if (v.isString()) {
-                    cells.append(cell(s + 2, c, "text", v));
-                } else if (!v.isNull()) {
-                    cells.append(cell(s + 2, c, "number", v));
-                }
-            }
-        }
-        sheets.append(QJsonObject{{"name", subjectName(k)}, {"cells", cells}});
-    }
-    return QJsonDocument(QJsonObject{{"sheets", sheets}}).toJson(QJsonDocument::Compact);
-}
-
 class GradeWorkbook {
 public:
-    GradeWorkbook() {
-        const QString description = QDir(dir_.path()).filePath("grades.json");
-        path_ = QDir(dir_.path()).filePath("ДРН-119.xls");
-        QFile f(description);
-        if (!f.open(QIODevice::WriteOnly) || f.write(gradeWorkbookDescription()) < 0) {
-            throw std::runtime_error("cannot write the workbook description");
-        }
-        f.close();
-        QProcess script;
-        script.setProcessChannelMode(QProcess::MergedChannels);
-        script.start(
-            QStringLiteral(GB_PYTHON),
-            {QStringLiteral(GB_SOURCE_DIR "/tests/fixtures/xlsgen.py"), description, path_});
-        if (!script.waitForFinished(600000) || script.exitCode() != 0) {
-            throw std::runtime_error("xlsgen.py failed: " + script.readAll().toStdString());
-        }
+    GradeWorkbook() : path_(QDir(dir_.path()).filePath("ДРН-119.xls")) {
+        benchsupport::writeFullGradeWorkbooks({{1, path_}});
     }
     const QString& path() const { return path_; }
 
@@ -106,13 +38,8 @@ private:
 
 const GradeWorkbook* workbook = nullptr;
 
-class NoDesktop : public platform::xls::SpreadsheetLauncher {
-public:
-    void openWorkbook(const QString&) override {}
-};
-
 void OurReaderThroughTheAutomationLayer(benchmark::State& state) {
-    NoDesktop desktop;
+    benchsupport::NoDesktop desktop;
     const platform::xls::ApplicationFactory factory(desktop);
     std::int64_t cells = 0;
     for (auto _ : state) {
