@@ -263,14 +263,7 @@ TEST(GroupViewWindow, ADoubleClickOnAGroupOpensTheViewOnThatGroup) {
 }
 
 TEST(GroupViewLayout, ControlsOfBothEditions) {
-    struct ControlRow {
-        const char* name;
-        forms::Place place;
-        const char* caption;
-        double pointSize;
-        bool bold;
-    };
-    const ControlRow table[] = {
+    const std::vector<testsupport::ControlRow> table = {
         {"labGROUP", {3000, 0, 3375, 375}, "Группа: ", 13.5, true},
         {"Метка2", {600, 720, 1455, 375}, "Студенты", 13.5, false},
         {"studLIST", {120, 1200, 2415, 4545}, nullptr, 8.25, false},
@@ -291,21 +284,7 @@ TEST(GroupViewLayout, ControlsOfBothEditions) {
         QWidget* window = v.window();
         EXPECT_EQ(window->windowTitle(), "Оценки и пропуски в группе");
         EXPECT_EQ(window->size(), QSize(708, 439));
-        QStringList order;
-        for (const ControlRow& c : table) {
-            SCOPED_TRACE(c.name);
-            const auto* control = window->findChild<QWidget*>(QString::fromUtf8(c.name));
-            ASSERT_NE(control, nullptr);
-            EXPECT_EQ(control->geometry(), c.place.toPixels());
-            if (c.caption != nullptr) {
-                const auto* label = qobject_cast<const QLabel*>(control);
-                const auto* button = qobject_cast<const QAbstractButton*>(control);
-                EXPECT_EQ(label ? label->text() : button->text(), QString::fromUtf8(c.caption));
-            }
-            EXPECT_DOUBLE_EQ(control->font().pointSizeF(), c.pointSize);
-            EXPECT_EQ(control->font().bold(), c.bold);
-            EXPECT_TRUE(control->isVisible());
-        }
+        testsupport::checkControls(window, table);
         // Long texts wrap within their labels.
         EXPECT_TRUE(v.labOcenki->wordWrap());
         EXPECT_TRUE(v.labPropuski->wordWrap());

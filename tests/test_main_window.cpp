@@ -21,7 +21,7 @@
 using store::Edition;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testsupport::captionOf;
+using testsupport::checkControls;
 using testsupport::numbers;
 using testsupport::rows;
 using testsupport::TestProgram;
@@ -263,65 +263,69 @@ TEST(SplashWindow, EachEditionHasItsSizeTimerAndPicture) {
     }
 }
 
-namespace {
-
-struct ControlRow {
-    const char* name;
-    forms::Place place;
-    const char* caption;
-    bool visible;
-    bool enabled;
-};
-
-void checkControls(frmGroup& w, const std::vector<ControlRow>& table) {
-    QWidget* window = w.window();
-    for (const ControlRow& row : table) {
-        const auto* control = window->findChild<QWidget*>(QString::fromUtf8(row.name));
-        ASSERT_NE(control, nullptr) << row.name;
-        EXPECT_EQ(control->geometry(), row.place.toPixels()) << row.name;
-        if (row.caption != nullptr) {
-            EXPECT_EQ(captionOf(control), QString::fromUtf8(row.caption)) << row.name;
-        }
-        EXPECT_EQ(!control->isHidden(), row.visible) << row.name;  // its own Visible
-        EXPECT_EQ(control->isEnabled(), row.enabled) << row.name;
-    }
-}
-
-}  // namespace
-
 TEST(MainWindowLayout, TheCurrentEditionsControls) {
     TestProgram p;
     p.startWithBase();
     auto& w = p->form<frmGroup>();
     EXPECT_EQ(w.window()->windowTitle(), "Информация об оценках");
     EXPECT_EQ(w.window()->size(), QSize(646, 479));
-    checkControls(w,
-                  {
-                      {"labNAW", {0, 0, 1695, 225}, nullptr, true, true},
-                      {"lab1", {120, 840, 1335, 375}, "Группы", true, true},
-                      {"Метка2", {2640, 840, 1695, 375}, "Студенты", true, true},
-                      {"Метка4", {6840, 840, 2055, 375}, "Предметы", true, true},
-                      {"GroupLIST", {120, 1320, 1335, 3570}, nullptr, true, true},
-                      {"StudLIST", {1680, 1320, 4095, 3570}, nullptr, true, true},
-                      {"PredmetLIST", {6000, 1320, 3615, 3570}, nullptr, true, true},
-                      {"btnGroup", {120, 5040, 1335, 495}, "Выбрать группу", true, true},
-                      {"btnSTUD", {2520, 5040, 2535, 495}, "Выбрать студента", true, true},
-                      {"cmdPredm", {5160, 5040, 1935, 495}, "Предметы", true, true},
-                      {"btnEXCEL", {120, 5640, 1335, 615}, "Посмотреть таблицу Excel", true, true},
-                      {"cmdNfo", {2520, 5640, 2535, 495}, "Информация о студенте", true, true},
-                      {"Command1", {5160, 5640, 1935, 495}, "Больничный лист", true, true},
-                      {"btnRENEW", {120, 6600, 1455, 495}, "Обновить базу", true, true},
-                      {"btnPRINT", {1680, 6600, 1815, 495}, "Печать", true, true},
-                      {"btnStat", {3600, 6600, 1575, 495}, "Статистика", true, false},
-                      {"btnKALENDAR", {5280, 6600, 1095, 495}, "Календарь", true, false},
-                      {"btnEXIT", {6720, 6600, 2175, 495}, "Выход", true, true},
-                      {"Рамка1", {6960, 0, 2535, 615}, "Выберите семестр", false, false},
-                      {"Опция1", {240, 240, 1335, 255}, "первый", true, false},
-                      {"Опция2", {1440, 240, 975, 195}, "второй", true, false},
-                      {"test2", {9720, 840, 2415, 495}, "test чтения базы", false, true},
-                      {"test", {9720, 1440, 2415, 495}, "test создания базы", false, true},
-                      {"Комманда6", {10680, 240, 1335, 375}, "Комманда6", false, true},
-                  });
+    checkControls(
+        w.window(),
+        {
+            {.name = "labNAW", .place = {0, 0, 1695, 225}},
+            {.name = "lab1", .place = {120, 840, 1335, 375}, .caption = "Группы"},
+            {.name = "Метка2", .place = {2640, 840, 1695, 375}, .caption = "Студенты"},
+            {.name = "Метка4", .place = {6840, 840, 2055, 375}, .caption = "Предметы"},
+            {.name = "GroupLIST", .place = {120, 1320, 1335, 3570}},
+            {.name = "StudLIST", .place = {1680, 1320, 4095, 3570}},
+            {.name = "PredmetLIST", .place = {6000, 1320, 3615, 3570}},
+            {.name = "btnGroup", .place = {120, 5040, 1335, 495}, .caption = "Выбрать группу"},
+            {.name = "btnSTUD", .place = {2520, 5040, 2535, 495}, .caption = "Выбрать студента"},
+            {.name = "cmdPredm", .place = {5160, 5040, 1935, 495}, .caption = "Предметы"},
+            {.name = "btnEXCEL",
+             .place = {120, 5640, 1335, 615},
+             .caption = "Посмотреть таблицу Excel"},
+            {.name = "cmdNfo",
+             .place = {2520, 5640, 2535, 495},
+             .caption = "Информация о студенте"},
+            {.name = "Command1", .place = {5160, 5640, 1935, 495}, .caption = "Больничный лист"},
+            {.name = "btnRENEW", .place = {120, 6600, 1455, 495}, .caption = "Обновить базу"},
+            {.name = "btnPRINT", .place = {1680, 6600, 1815, 495}, .caption = "Печать"},
+            {.name = "btnStat",
+             .place = {3600, 6600, 1575, 495},
+             .caption = "Статистика",
+             .enabled = false},
+            {.name = "btnKALENDAR",
+             .place = {5280, 6600, 1095, 495},
+             .caption = "Календарь",
+             .enabled = false},
+            {.name = "btnEXIT", .place = {6720, 6600, 2175, 495}, .caption = "Выход"},
+            {.name = "Рамка1",
+             .place = {6960, 0, 2535, 615},
+             .caption = "Выберите семестр",
+             .visible = false,
+             .enabled = false},
+            {.name = "Опция1",
+             .place = {240, 240, 1335, 255},
+             .caption = "первый",
+             .enabled = false},
+            {.name = "Опция2",
+             .place = {1440, 240, 975, 195},
+             .caption = "второй",
+             .enabled = false},
+            {.name = "test2",
+             .place = {9720, 840, 2415, 495},
+             .caption = "test чтения базы",
+             .visible = false},
+            {.name = "test",
+             .place = {9720, 1440, 2415, 495},
+             .caption = "test создания базы",
+             .visible = false},
+            {.name = "Комманда6",
+             .place = {10680, 240, 1335, 375},
+             .caption = "Комманда6",
+             .visible = false},
+        });
     EXPECT_FALSE(w.lblLREF->isVisibleTo(w.window()));
     EXPECT_EQ(w.btnGroup->toolTip(), "Посмотреть результаты всей группы");
     const QFont heading = w.lab1->font();
@@ -338,17 +342,19 @@ TEST(MainWindowLayout, TheEarlierEditionsControls) {
     auto& w = p->form<frmGroup>();
     EXPECT_EQ(w.window()->size(), QSize(651, 479));
     checkControls(
-        w,
+        w.window(),
         {
-            {"Метка1", {1800, 0, 3255, 255}, "Дата последнего обновления: 5.10.2003", true, true},
-            {"lab1", {240, 840, 1095, 375}, "Группы", true, true},
-            {"Метка2", {2640, 840, 1455, 375}, "Студенты", true, true},
-            {"Метка4", {6600, 840, 1575, 375}, "Предметы", true, true},
-            {"Комманда4", {3600, 6600, 1575, 495}, "Статистика", true, true},
-            {"btnKALENDAR", {5280, 6600, 1095, 495}, "Календарь", true, true},
-            {"Рамка1", {5160, 0, 2535, 615}, "Выберите семестр", true, true},
-            {"Опция1", {240, 240, 1335, 255}, "первый", true, true},
-            {"Опция2", {1440, 240, 975, 195}, "второй", true, true},
+            {.name = "Метка1",
+             .place = {1800, 0, 3255, 255},
+             .caption = "Дата последнего обновления: 5.10.2003"},
+            {.name = "lab1", .place = {240, 840, 1095, 375}, .caption = "Группы"},
+            {.name = "Метка2", .place = {2640, 840, 1455, 375}, .caption = "Студенты"},
+            {.name = "Метка4", .place = {6600, 840, 1575, 375}, .caption = "Предметы"},
+            {.name = "Комманда4", .place = {3600, 6600, 1575, 495}, .caption = "Статистика"},
+            {.name = "btnKALENDAR", .place = {5280, 6600, 1095, 495}, .caption = "Календарь"},
+            {.name = "Рамка1", .place = {5160, 0, 2535, 615}, .caption = "Выберите семестр"},
+            {.name = "Опция1", .place = {240, 240, 1335, 255}, .caption = "первый"},
+            {.name = "Опция2", .place = {1440, 240, 975, 195}, .caption = "второй"},
         });
     for (const char* absent : {"cmdPredm", "Command1", "lblLREF", "btnStat"}) {
         EXPECT_EQ(w.window()->findChild<QWidget*>(QString::fromUtf8(absent)), nullptr) << absent;

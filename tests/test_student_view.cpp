@@ -27,7 +27,6 @@ using store::Edition;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
-using testsupport::captionOf;
 using testsupport::rows;
 using testsupport::setEntries;
 using testsupport::TestProgram;
@@ -453,17 +452,7 @@ TEST(StudentViewWindow, ADoubleClickOnAStudentOpensTheViewOnTheStudentItCarries)
 
 namespace {
 
-struct ControlRow {
-    const char* name;
-    forms::Place place;
-    const char* caption;  // nullptr: not checked
-    double pointSize;
-    bool bold;
-    bool visible;
-    bool enabled;
-};
-
-std::vector<ControlRow> controlTable(Edition edition) {
+std::vector<testsupport::ControlRow> controlTable(Edition edition) {
     const bool current = edition == Edition::Current;
     return {
         {"Метка4", {120, 720, 3495, 345}, "Предметы", 13.5, false, true, true},
@@ -503,19 +492,7 @@ TEST(StudentViewLayout, ControlsOfBothEditions) {
         QWidget* window = v.window();
         EXPECT_EQ(window->windowTitle(), "Успеваемость студента по дисциплинам");
         EXPECT_EQ(window->size(), QSize(1006, 630));
-        for (const ControlRow& c : controlTable(edition)) {
-            SCOPED_TRACE(c.name);
-            const auto* control = window->findChild<QWidget*>(QString::fromUtf8(c.name));
-            ASSERT_NE(control, nullptr);
-            EXPECT_EQ(control->geometry(), c.place.toPixels());
-            if (c.caption != nullptr) {
-                EXPECT_EQ(captionOf(control), QString::fromUtf8(c.caption));
-            }
-            EXPECT_DOUBLE_EQ(control->font().pointSizeF(), c.pointSize);
-            EXPECT_EQ(control->font().bold(), c.bold);
-            EXPECT_EQ(!control->isHidden(), c.visible);
-            EXPECT_EQ(control->isEnabled(), c.enabled);
-        }
+        testsupport::checkControls(window, controlTable(edition));
         EXPECT_EQ(v.Label2->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
         EXPECT_EQ(v.Метка3->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
         EXPECT_EQ(v.ctlZRT1->NextOC(), 0);  // never driven

@@ -20,7 +20,6 @@ using store::Edition;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-using testsupport::captionOf;
 using testsupport::rows;
 using testsupport::TestProgram;
 
@@ -224,18 +223,8 @@ TEST_F(UpdateWindowTest, TheCloseBoxShowsTheMainWindowAgain) {
     EXPECT_FALSE(p.ended());
 }
 
-namespace {
-
-struct ControlRow {
-    const char* name;
-    forms::Place place;
-    const char* caption;
-};
-
-}  // namespace
-
 TEST(UpdateWindowLayout, BothEditionsHaveTheirControlsAndOnlyTheCurrentOneTheRedLine) {
-    const ControlRow common[] = {
+    const std::vector<testsupport::ControlRow> common = {
         {"Метка1", {720, 240, 3375, 495}, "Обновление базы..."},
         {"combo1", {1200, 960, 2295, 315}, nullptr},
         {"Метка2", {240, 1440, 4215, 255}, "выберите тип обновления (всех, конкретную группу)"},
@@ -251,14 +240,7 @@ TEST(UpdateWindowLayout, BothEditionsHaveTheirControlsAndOnlyTheCurrentOneTheRed
         QWidget* window = update.window();
         EXPECT_EQ(window->size(), QSize(312, 165));
         EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-        for (const ControlRow& row : common) {
-            const auto* control = window->findChild<QWidget*>(QString::fromUtf8(row.name));
-            ASSERT_NE(control, nullptr) << row.name;
-            EXPECT_EQ(control->geometry(), row.place.toPixels()) << row.name;
-            if (row.caption != nullptr) {
-                EXPECT_EQ(captionOf(control), QString::fromUtf8(row.caption)) << row.name;
-            }
-        }
+        testsupport::checkControls(window, common);
         EXPECT_TRUE(update.Метка1->font().bold());
         EXPECT_DOUBLE_EQ(update.Метка1->font().pointSizeF(), 13.5);
         EXPECT_FALSE(update.Метка2->font().bold());

@@ -7,10 +7,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <vector>
 
 #include "platform/forms/Lists.h"
+#include "platform/forms/Twips.h"
 #include "store/GradeStore.h"
 
 namespace testsupport {
@@ -45,6 +48,38 @@ inline QString captionOf(const QWidget* w) {
         return frame->title();
     }
     return QString();
+}
+
+// One row of a window's control table: place and size in twips, the caption (nullptr: not
+// checked), the font's size in points (0: not checked) and boldness, the control's own Visible
+// and Enabled.
+struct ControlRow {
+    const char* name;
+    forms::Place place;
+    const char* caption = nullptr;
+    double pointSize = 0;
+    bool bold = false;
+    bool visible = true;
+    bool enabled = true;
+};
+
+// Finds each control of the table by its name on the window and checks it.
+inline void checkControls(const QWidget* window, const std::vector<ControlRow>& table) {
+    for (const ControlRow& row : table) {
+        SCOPED_TRACE(row.name);
+        const auto* control = window->findChild<QWidget*>(QString::fromUtf8(row.name));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->geometry(), row.place.toPixels());
+        if (row.caption != nullptr) {
+            EXPECT_EQ(captionOf(control), QString::fromUtf8(row.caption));
+        }
+        if (row.pointSize > 0) {
+            EXPECT_DOUBLE_EQ(control->font().pointSizeF(), row.pointSize);
+            EXPECT_EQ(control->font().bold(), row.bold);
+        }
+        EXPECT_EQ(!control->isHidden(), row.visible);
+        EXPECT_EQ(control->isEnabled(), row.enabled);
+    }
 }
 
 // Entries 1, 2, … of one student in one subject; an empty text leaves its slot empty.
