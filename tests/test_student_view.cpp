@@ -235,28 +235,6 @@ TEST(StudentViewFill, HugeLessonCountsAddUpWithoutOverflow) {
 namespace {
 
 // A program whose regional settings write a full stop for the decimal symbol.
-class FullStopProgram {
-public:
-    explicit FullStopProgram(Edition edition) {
-        Program::Services services;
-        services.programFolder = dir_.path();
-        services.regional = platform::Regional(QLocale(QLocale::English, QLocale::UnitedStates));
-        services.now = [] { return QDateTime(QDate(2026, 12, 27), QTime(9, 5, 9)); };
-        services.launcher = std::make_unique<testsupport::RecordingLauncher>();
-        services.hooks.errorBox = [this](const QString&, const QString& text) {
-            errors.append(text);
-        };
-        services.hooks.terminate = [](int) {};
-        program = std::make_unique<Program>(edition, std::move(services));
-    }
-
-    QStringList errors;
-    std::unique_ptr<Program> program;
-
-private:
-    QTemporaryDir dir_;
-};
-
 }  // namespace
 
 TEST(StudentViewFill, UnderAFullStopTheNumbersAndTheZeroFixUpFollowTheSymbol) {
@@ -268,12 +246,12 @@ TEST(StudentViewFill, UnderAFullStopTheNumbersAndTheZeroFixUpFollowTheSymbol) {
     for (const Case& c : {Case{Edition::Current, 1, "Процент пропущенных занятий: 10.%"},
                           Case{Edition::Current, 3, "Процент пропущенных занятий: 0%"},
                           Case{Edition::Earlier, 3, "Процент пропущенных занятий: .%"}}) {
-        FullStopProgram p(c.edition);
-        fillGroup(p.program->store);
-        p.program->store.CurGroup = 1;
-        p.program->store.CurStud = c.student;
-        auto& v = p.program->form<frmOne>();
-        p.program->runtime().dispatch([&] { v.show(); });
+        TestProgram p(c.edition, {}, QLocale(QLocale::English, QLocale::UnitedStates));
+        fillGroup(p.store());
+        p.store().CurGroup = 1;
+        p.store().CurStud = c.student;
+        auto& v = p->form<frmOne>();
+        p.handle([&] { v.show(); });
         ASSERT_THAT(p.errors, IsEmpty());
         EXPECT_EQ(v.lbl21->caption(), QString::fromUtf8(c.percent)) << c.student;
         if (c.student == 1) {

@@ -22,14 +22,22 @@ QString withoutTimeZone(QString format) {
 
 QString errorText(CellError error) {
     switch (error) {
-        case CellError::Null: return QStringLiteral("#NULL!");
-        case CellError::Div0: return QStringLiteral("#DIV/0!");
-        case CellError::Value: return QStringLiteral("#VALUE!");
-        case CellError::Ref: return QStringLiteral("#REF!");
-        case CellError::Name: return QStringLiteral("#NAME?");
-        case CellError::Num: return QStringLiteral("#NUM!");
-        case CellError::NA: return QStringLiteral("#N/A");
-        case CellError::GettingData: return QStringLiteral("#GETTING_DATA");
+        case CellError::Null:
+            return QStringLiteral("#NULL!");
+        case CellError::Div0:
+            return QStringLiteral("#DIV/0!");
+        case CellError::Value:
+            return QStringLiteral("#VALUE!");
+        case CellError::Ref:
+            return QStringLiteral("#REF!");
+        case CellError::Name:
+            return QStringLiteral("#NAME?");
+        case CellError::Num:
+            return QStringLiteral("#NUM!");
+        case CellError::NA:
+            return QStringLiteral("#N/A");
+        case CellError::GettingData:
+            return QStringLiteral("#GETTING_DATA");
     }
     return QStringLiteral("#N/A");
 }
@@ -71,23 +79,30 @@ QString Regional::dateText(double automationDate) const {
     if (seconds == 0) {
         return locale_.toString(date, shortDate_);
     }
-    return locale_.toString(date, shortDate_) + QLatin1Char(' ') + locale_.toString(time, longTime_);
+    return locale_.toString(date, shortDate_) + QLatin1Char(' ') +
+           locale_.toString(time, longTime_);
 }
 
 QString Regional::dateTimeText(const QDateTime& when) const {
-    return locale_.toString(when.date(), shortDate_) + QLatin1Char(' ') +
-           locale_.toString(when.time(), longTime_);
+    const QTime t = when.time();
+    const QDateTime seconds(when.date(), QTime(t.hour(), t.minute(), t.second()));
+    return dateText(toAutomationDate(seconds));
 }
 
 QString Regional::toText(const Value& value) const {
     switch (value.kind()) {
-        case Value::Kind::Empty: return QString();
-        case Value::Kind::Text: return value.asText();
-        case Value::Kind::Number: return numberText(value.asNumber());
-        case Value::Kind::Date: return dateText(value.asNumber());
+        case Value::Kind::Empty:
+            return QString();
+        case Value::Kind::Text:
+            return value.asText();
+        case Value::Kind::Number:
+            return numberText(value.asNumber());
+        case Value::Kind::Date:
+            return dateText(value.asNumber());
         case Value::Kind::Boolean:
             return value.asBoolean() ? QStringLiteral("True") : QStringLiteral("False");
-        case Value::Kind::Error: return errorText(value.asError());
+        case Value::Kind::Error:
+            return errorText(value.asError());
     }
     return QString();
 }

@@ -28,7 +28,8 @@ public:
     QString toText(const Value& value) const;
     QString numberText(double n) const;
     QString dateText(double automationDate) const;
-    // A date and time as the standard conversion writes it: "27.12.2026 09:05:09".
+    // A date and time, to the second, as the standard conversion writes a date value:
+    // "27.12.2026 09:05:09".
     QString dateTimeText(const QDateTime& when) const;
 
 private:

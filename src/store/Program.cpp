@@ -27,12 +27,6 @@ Program::Program(store::Edition edition, Services services)
 
 Program::~Program() = default;
 
-QDateTime Program::now() const {
-    const QDateTime when = services_.now ? services_.now() : QDateTime::currentDateTime();
-    const QTime t = when.time();
-    return QDateTime(when.date(), QTime(t.hour(), t.minute(), t.second()));
-}
-
 void Program::Main() {
     store.AppPath = programFolder();
     store.CurPredm = 1;

@@ -45,10 +45,9 @@ public:
 
     const QString& programFolder() const { return services_.programFolder; }
     const platform::Regional& regional() const { return services_.regional; }
-    // The current date and time to the second, as the system clock gives it.
-    QDateTime now() const;
-    // A new instance of the spreadsheet application, for one operation.
-    platform::xls::Application newSpreadsheet() const { return spreadsheets_.create(); }
+    // The current date and time, as the clock gives it.
+    QDateTime now() const { return services_.now(); }
+    // Makes a new instance of the spreadsheet application for each operation.
     const platform::xls::ApplicationFactory& spreadsheets() const { return spreadsheets_; }
     forms::Runtime& runtime() { return runtime_; }
 

@@ -17,13 +17,6 @@ namespace {
 
 const QString kExpelled = QStringLiteral("да");
 
-// A date and time in the standard conversion of a date value, to the second.
-QString dateTimeText(const platform::Regional& regional, const QDateTime& when) {
-    const QTime t = when.time();
-    const QDateTime seconds(when.date(), QTime(t.hour(), t.minute(), t.second()));
-    return regional.toText(platform::Value::date(platform::toAutomationDate(seconds)));
-}
-
 }  // namespace
 
 frmGroup::frmGroup(Program& program)
@@ -150,11 +143,11 @@ void frmGroup::Form_Load() {
         // The zero date when there is no database yet.
         const QString base = store::basePath(store.AppPath);
         const QString updated = platform::isPlainFile(base)
-                                    ? dateTimeText(regional, QFileInfo(base).lastModified())
+                                    ? regional.dateTimeText(QFileInfo(base).lastModified())
                                     : regional.toText(platform::Value::date(0));
         lblLREF->setCaption(QStringLiteral("Дата последнего обновления: ") + updated);
     }
-    labNAW->setCaption(QStringLiteral("Сегодня: ") + dateTimeText(regional, program_.now()));
+    labNAW->setCaption(QStringLiteral("Сегодня: ") + regional.dateTimeText(program_.now()));
     auto& banner = program_.form<frmWAIT>();
     banner.show();
     runtime().doEvents();

@@ -12,7 +12,7 @@
 
 namespace testsupport {
 
-TestProgram::TestProgram(store::Edition edition, const QString& folder) {
+TestProgram::TestProgram(store::Edition edition, const QString& folder, const QLocale& locale) {
     if (folder.isEmpty()) {
         tmp_ = std::make_unique<QTemporaryDir>();
         folder_ = tmp_->path();
@@ -21,7 +21,7 @@ TestProgram::TestProgram(store::Edition edition, const QString& folder) {
     }
     Program::Services services;
     services.programFolder = folder_;
-    services.regional = platform::Regional(QLocale(QLocale::Russian, QLocale::Russia));
+    services.regional = platform::Regional(locale);
     services.now = [this] { return clock; };
     auto recording = std::make_unique<RecordingLauncher>();
     launcher = recording.get();

@@ -4,6 +4,7 @@
 // the end of the program are recorded instead of shown, and workbooks handed to the desktop
 // spreadsheet program are only noted.
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -26,7 +27,8 @@ public:
 class TestProgram {
 public:
     explicit TestProgram(store::Edition edition = store::Edition::Current,
-                         const QString& folder = {});
+                         const QString& folder = {},
+                         const QLocale& locale = QLocale(QLocale::Russian, QLocale::Russia));
     ~TestProgram();
 
     Program& program() { return *program_; }

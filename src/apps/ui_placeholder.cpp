@@ -1,1 +1,0 @@
-namespace gb_ui_placeholder {}
