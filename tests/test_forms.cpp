@@ -20,10 +20,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// What the standard error message and the end of the program were asked to do.
+// What the standard error message, the information box and the end of the program were asked
+// to do.
 struct Outcome {
     QStringList titles;
     QStringList errors;
+    QStringList infos;
     std::vector<int> ends;
     QStringList order;
 };
@@ -38,6 +40,10 @@ forms::Runtime::Hooks recording(Outcome& out) {
         [&out](int code) {
             out.ends.push_back(code);
             out.order << u"end"_s;
+        },
+        [&out](const QString&, const QString& text) {
+            out.infos << text;
+            out.order << u"info"_s;
         },
     };
 }
@@ -570,6 +576,18 @@ TEST_F(FormsTest, ADataFailureShowsItsMessageStopsTheHandlerAndTheProgramGoesOn)
     form.groupAction = nullptr;
     userClick(*form.GroupLIST, 2);
     EXPECT_EQ(takeLog(), (QStringList{u"GroupLIST 2:4"_s, u"GroupLIST done"_s}));
+}
+
+TEST_F(FormsTest, AHintIsAnInformationBoxAndTheHandlerGoesOn) {
+    form.show();
+    form.goAction = [this] { rt.showInfo(u"Выберите студента в списке."_s); };
+    takeLog();
+    form.btnGO->click();
+    EXPECT_EQ(takeLog(), (QStringList{u"go"_s, u"go done"_s}));
+    EXPECT_EQ(out.infos, QStringList{u"Выберите студента в списке."_s});
+    EXPECT_TRUE(out.errors.isEmpty());
+    EXPECT_EQ(out.order, QStringList{u"info"_s});
+    EXPECT_FALSE(rt.ended());
 }
 
 TEST_F(FormsTest, AnyOtherFailureShowsItsMessageThenEndsTheProgram) {

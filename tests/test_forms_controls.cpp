@@ -38,7 +38,7 @@ protected:
     QStringList errors;
     forms::Runtime rt{
         u"Kelvane"_s,
-        {[this](const QString&, const QString& text) { errors << text; }, [](int) {}}};
+        {[this](const QString&, const QString& text) { errors << text; }, [](int) {}, {}}};
 
     // Shows a window built by the test and hands back its widget.
     forms::Window& open(frmProbe::Build build) {

@@ -54,7 +54,7 @@ protected:
     }
 
     forms::Runtime rt{QStringLiteral("Kelvane"),
-                      {[](const QString&, const QString&) {}, [](int) {}}};
+                      {[](const QString&, const QString&) {}, [](int) {}, {}}};
     frmHolder holder{rt};
 };
 

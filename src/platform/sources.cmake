@@ -2,6 +2,7 @@ list(APPEND GB_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Cp1251.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Files.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Regional.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ReplacingFile.cpp
 )
 list(APPEND GB_UI_SOURCES
 )

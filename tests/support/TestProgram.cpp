@@ -27,6 +27,7 @@ TestProgram::TestProgram(store::Edition edition, const QString& folder, const QL
     launcher = recording.get();
     services.launcher = std::move(recording);
     services.hooks.errorBox = [this](const QString&, const QString& text) { errors.append(text); };
+    services.hooks.infoBox = [this](const QString&, const QString& text) { infos.append(text); };
     services.hooks.terminate = [this](int code) { exitCode = code; };
     program_ = std::make_unique<Program>(edition, std::move(services));
 }

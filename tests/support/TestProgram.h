@@ -1,8 +1,8 @@
 #pragma once
 // A Program for tests: its folder is a temporary one (or one the test names), the clock stands
-// at 27.12.2026 09:05:09, the regional settings are Russian, the standard error message and
-// the end of the program are recorded instead of shown, and workbooks handed to the desktop
-// spreadsheet program are only noted.
+// at 27.12.2026 09:05:09, the regional settings are Russian, the standard error message, the
+// information boxes and the end of the program are recorded instead of shown, and workbooks
+// handed to the desktop spreadsheet program are only noted.
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
@@ -52,6 +52,8 @@ public:
     bool ended() const { return exitCode.has_value(); }
 
     QStringList errors;
+    // The hints shown in information boxes.
+    QStringList infos;
     std::optional<int> exitCode;
     RecordingLauncher* launcher = nullptr;
     QDateTime clock{QDate(2026, 12, 27), QTime(9, 5, 9)};

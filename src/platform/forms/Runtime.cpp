@@ -36,6 +36,10 @@ Runtime::Hooks Runtime::desktopHooks() {
             box.exec();
         },
         [](int code) { QCoreApplication::exit(code); },
+        [](const QString& title, const QString& text) {
+            QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok);
+            box.exec();
+        },
     };
 }
 
@@ -138,6 +142,12 @@ void Runtime::doEvents() {
 void Runtime::showError(const QString& text) {
     if (hooks_.errorBox) {
         runEventLoop([&] { hooks_.errorBox(title_, text); });
+    }
+}
+
+void Runtime::showInfo(const QString& text) {
+    if (hooks_.infoBox) {
+        runEventLoop([&] { hooks_.infoBox(title_, text); });
     }
 }
 

@@ -23,6 +23,8 @@ public:
         std::function<void(const QString& title, const QString& text)> errorBox;
         // The end of the run with an exit code: leaves the application's event loop.
         std::function<void(int code)> terminate;
+        // A hint about the user's own action (nothing selected, say): a modal information box.
+        std::function<void(const QString& title, const QString& text)> infoBox;
     };
     static Hooks desktopHooks();
 
@@ -53,6 +55,9 @@ public:
     void doEvents();
     // The standard error message, titled with the program's title.
     void showError(const QString& text);
+    // A hint about what the user did, in an information box titled with the program's title;
+    // the handler goes on afterwards.
+    void showInfo(const QString& text);
     // Runs a nested Qt event loop (a modal window, a message box). Handlers that run inside it
     // are outermost again; when the program ended meanwhile, the handler that started the loop
     // stops too.
