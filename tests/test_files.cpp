@@ -79,3 +79,21 @@ TEST_F(FilesTest, ListingAMissingFolderIsAFailureNamingIt) {
         EXPECT_TRUE(f.message().contains("EXCEL")) << f.what();
     }
 }
+
+TEST_F(FilesTest, DriveCIsTheFolderThatStandsForItAndNoOtherDriveIsKnown) {
+    EXPECT_EQ(platform::drivePath(u"c:\\drn119.txt", root()), root() + "/drn119.txt");
+    ASSERT_TRUE(QDir(root()).mkpath("Отчёты"));
+    touch(root() + "/Отчёты/DRN119.TXT");
+    EXPECT_EQ(platform::drivePath(u"C:\\отчёты\\drn119.txt", root()),
+              root() + "/Отчёты/DRN119.TXT");
+    for (const char16_t* path : {u"d:\\drn119.txt", u"\\drn119.txt", u"drn119.txt", u"c:drn119.txt",
+                                 u"С:\\drn119.txt" /* Cyrillic С */}) {
+        const QString shown = QString::fromUtf16(path);
+        try {
+            platform::drivePath(shown, root());
+            ADD_FAILURE() << "no failure for " << shown.toStdString();
+        } catch (const platform::ExternalFailure& f) {
+            EXPECT_TRUE(f.message().contains(shown)) << f.what();
+        }
+    }
+}

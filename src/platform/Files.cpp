@@ -83,4 +83,14 @@ QStringList listPlainFiles(const QString& folder) {
     return names;
 }
 
+QString drivePath(QStringView windowsPath, const QString& driveC) {
+    const bool onDriveC = windowsPath.size() >= 3 && windowsPath[0].toUpper() == u'C' &&
+                          windowsPath[1] == u':' && windowsPath[2] == u'\\';
+    if (!onDriveC) {
+        throw ExternalFailure(
+            QStringLiteral("Путь %1 не найден: здесь известен только диск C.").arg(windowsPath));
+    }
+    return Path(driveC).fixed(windowsPath.mid(3));
+}
+
 }  // namespace platform

@@ -41,4 +41,9 @@ QStringList listPlainFiles(const QString& folder);
 // Orders two names as that folder listing does.
 bool listingLess(const QString& a, const QString& b);
 
+// A drive-letter path written the Windows way ("c:\drn119.txt") in the folder that stands for
+// its drive here. Only drive C is known, and `driveC` stands for it; another drive, or a path
+// without one, is an ExternalFailure naming the path.
+QString drivePath(QStringView windowsPath, const QString& driveC);
+
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "store/Program.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include "store/frmGroup.h"
 #include "store/frmSPLAH.h"
@@ -8,6 +9,7 @@
 Program::Services Program::desktopServices() {
     Services services;
     services.programFolder = QCoreApplication::applicationDirPath();
+    services.homeFolder = QDir::homePath();
     services.now = [] { return QDateTime::currentDateTime(); };
     services.launcher = std::make_unique<platform::xls::CalcLauncher>();
     services.hooks = forms::Runtime::desktopHooks();

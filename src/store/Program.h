@@ -24,13 +24,16 @@ public:
     struct Services {
         // The folder of the running executable, as the platform reports it.
         QString programFolder;
+        // The user's home folder, which stands for drive C.
+        QString homeFolder;
         platform::Regional regional;
         std::function<QDateTime()> now;
         std::unique_ptr<platform::xls::SpreadsheetLauncher> launcher;
         forms::Runtime::Hooks hooks;
     };
-    // The desktop's services: the executable's folder, the user's regional settings, the
-    // system clock, LibreOffice Calc, message boxes and the application's event loop.
+    // The desktop's services: the executable's folder, the home folder, the user's regional
+    // settings, the system clock, LibreOffice Calc, message boxes and the application's event
+    // loop.
     static Services desktopServices();
 
     Program(store::Edition edition, Services services);
@@ -44,6 +47,7 @@ public:
     static QString title(store::Edition edition);
 
     const QString& programFolder() const { return services_.programFolder; }
+    const QString& homeFolder() const { return services_.homeFolder; }
     const platform::Regional& regional() const { return services_.regional; }
     // The current date and time, as the clock gives it.
     QDateTime now() const { return services_.now(); }

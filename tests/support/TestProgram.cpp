@@ -21,8 +21,12 @@ TestProgram::TestProgram(store::Edition edition, const QString& folder, const QL
     }
     Program::Services services;
     services.programFolder = folder_;
+    services.homeFolder = home_.path();
     services.regional = platform::Regional(locale);
-    services.now = [this] { return clock; };
+    services.now = [this] {
+        ++clockReads;
+        return clock;
+    };
     auto recording = std::make_unique<RecordingLauncher>();
     launcher = recording.get();
     services.launcher = std::move(recording);

@@ -35,6 +35,8 @@ public:
     Program* operator->() { return program_.get(); }
     store::GradeStore& store() { return program_->store; }
     const QString& folder() const { return folder_; }
+    // A temporary folder of its own, standing for the user's home folder and so for drive C.
+    QString homeFolder() const { return home_.path(); }
 
     // The start procedure as the program runs it, splash window included.
     void runMain();
@@ -57,10 +59,13 @@ public:
     std::optional<int> exitCode;
     RecordingLauncher* launcher = nullptr;
     QDateTime clock{QDate(2026, 12, 27), QTime(9, 5, 9)};
+    // How often the program has read the clock.
+    int clockReads = 0;
 
 private:
     std::unique_ptr<QTemporaryDir> tmp_;
     QString folder_;
+    QTemporaryDir home_;
     std::unique_ptr<Program> program_;
 };
 
