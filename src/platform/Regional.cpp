@@ -107,6 +107,21 @@ QString Regional::toText(const Value& value) const {
     return QString();
 }
 
+QString Regional::printText(const Value& value) const {
+    switch (value.kind()) {
+        case Value::Kind::Number: {
+            const double n = value.asNumber();
+            const QString text = numberText(n) + u' ';
+            return n < 0 ? text : u' ' + text;
+        }
+        case Value::Kind::Error:
+            // The automation error code: 2000 plus the code the workbook stores.
+            return QStringLiteral("Error %1").arg(2000 + static_cast<int>(value.asError()));
+        default:
+            return toText(value);
+    }
+}
+
 double toAutomationDate(const QDateTime& when) {
     const double days = static_cast<double>(kAutomationEpoch.daysTo(when.date()));
     const double fraction = when.time().msecsSinceStartOfDay() / (1000.0 * kSecondsPerDay);

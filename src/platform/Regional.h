@@ -26,6 +26,10 @@ public:
     // day, a time alone as the long time, a boolean as "True" or "False", empty as empty text,
     // an error as the spreadsheet shows it.
     QString toText(const Value& value) const;
+    // A value as the print statement writes it on a line of its own: text unchanged, nothing
+    // for an empty cell, a number with a blank before it (the place of its sign) and one after
+    // it, a date, a boolean as the standard conversion writes it, an error as "Error 2007".
+    QString printText(const Value& value) const;
     QString numberText(double n) const;
     QString dateText(double automationDate) const;
     // A date and time, to the second, as the standard conversion writes a date value:
