@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "import/SubjectSheet.h"
 #include "import/WorkbookPrefetch.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -14,14 +15,10 @@
 namespace gradeimport {
 namespace {
 
+using namespace subjectsheet;
+
 const QString kInfoSheet = QStringLiteral("INFO");
-const QString kAbsent = QStringLiteral("нб");
 constexpr int kSheetsInNewWorkbook = 31;
-constexpr int kHeaderRow = 2;
-constexpr int kNameColumn = 2;
-constexpr int kFirstLesson = 3;
-constexpr int kLastLesson = 200;
-constexpr int kFirstStudentRow = 3;
 constexpr int kGroupNameLength = 10;
 
 using platform::xls::Application;
