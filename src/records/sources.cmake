@@ -1,4 +1,6 @@
 list(APPEND GB_CORE_SOURCES
 )
 list(APPEND GB_UI_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ChartArea.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/frmKalendar.cpp
 )

@@ -4,6 +4,7 @@
 
 #include "import/frmRENEW.h"
 #include "platform/Files.h"
+#include "records/frmKalendar.h"
 #include "store/Otchislen.h"
 #include "store/Program.h"
 #include "store/TextDatabase.h"
@@ -269,7 +270,9 @@ void frmGroup::btnPRINT_Click() {}
 
 void frmGroup::btnStat_Click() {}
 
-void frmGroup::btnKALENDAR_Click() {}
+void frmGroup::btnKALENDAR_Click() {
+    program_.form<frmKalendar>().show();
+}
 
 void frmGroup::btnEXIT_Click() {
     bred2();
