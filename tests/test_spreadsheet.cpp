@@ -7,11 +7,13 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 
 #include "platform/Failure.h"
 #include "platform/Regional.h"
 #include "platform/xls/Application.h"
 #include "platform/xls/Launcher.h"
+#include "support/TestProgram.h"
 #include "support/XlsFixture.h"
 
 using platform::DataFailure;
@@ -23,14 +25,9 @@ using platform::xls::CalcLauncher;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testsupport::RecordingLauncher;
 
 namespace {
-
-class RecordingLauncher : public platform::xls::SpreadsheetLauncher {
-public:
-    void openWorkbook(const QString& path) override { opened.push_back(path.toStdString()); }
-    std::vector<std::string> opened;
-};
 
 template <typename Failure, typename F>
 std::string failureOf(F&& f) {
@@ -179,7 +176,23 @@ TEST_F(SpreadsheetTest, AWorkbookReadBeforehandOpensLikeOneFromItsPath) {
     EXPECT_EQ(excel.ActiveSheet().Name(), "Физика");
     excel.setVisible(true);
     excel.release();
-    EXPECT_THAT(launcher.opened, ElementsAre(grades().toStdString()));
+    EXPECT_THAT(launcher.opened, ElementsAre(grades()));
+    EXPECT_THAT(launcher.sheets, ElementsAre(QString()));
+}
+
+TEST_F(SpreadsheetTest, AWorkbookWhoseSheetWasSelectedByCodeIsHandedOverOnThatSheet) {
+    Application excel = factory.create();
+    excel.setVisible(true);
+    excel.Workbooks().Open(grades());
+    EXPECT_TRUE(excel.hasSheet("математика"));
+    EXPECT_FALSE(excel.hasSheet("Химия"));
+    excel.Sheets("физика").Select();  // the saved sheet, chosen once more
+    excel.Sheets("математика").Select();
+    excel.Workbooks().Open(info());  // opened on its saved sheet
+    excel.release();
+    EXPECT_THAT(launcher.opened, ElementsAre(grades(), info()));
+    // The sheet's own name, whatever the case it was asked for in.
+    EXPECT_THAT(launcher.sheets, ElementsAre("Математика", QString()));
 }
 
 TEST_F(SpreadsheetTest, ReleaseHandsAVisibleInstancesWorkbooksToTheUser) {
@@ -219,9 +232,9 @@ TEST_F(SpreadsheetTest, ReleaseHandsAVisibleInstancesWorkbooksToTheUser) {
         }
         excel.release();
         excel.release();
-        std::vector<std::string> expected = {grades().toStdString(), info().toStdString()};
-        expected.resize(static_cast<std::size_t>(c.handedOver));
+        const QStringList expected = QStringList{grades(), info()}.first(c.handedOver);
         EXPECT_EQ(desktop.opened, expected);
+        EXPECT_EQ(desktop.sheets, QStringList(c.handedOver, QString()));
     }
 }
 
@@ -236,26 +249,38 @@ TEST_F(SpreadsheetTest, DroppingAnInstanceWithoutReleaseHandsOverNothing) {
 
 namespace {
 
-// A folder of stand-ins for the spreadsheet program: each writes its arguments, one to a
-// line, into a file named after it.
+// A folder of stand-ins for the spreadsheet program: each writes its working folder and what
+// its standard input, output and error are, then its arguments, one to a line, into files
+// named after it.
 class FakePrograms {
 public:
     void add(const QString& name) {
         const QString script = QDir(dir.path()).filePath(name);
         QFile f(script);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n");
+        f.write("#!/bin/sh\n"
+                "printf '%s\\n' \"$PWD\" \"$(readlink /proc/$$/fd/0)\" \"$(readlink /proc/$$/fd/1)\" "
+                "\"$(readlink /proc/$$/fd/2)\" > \"$0.env\"\n"
+                "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n");
         f.close();
         ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                      QFileDevice::ExeOwner));
     }
     QString folder() const { return dir.path(); }
     // The arguments the program was started with; waits for the detached process.
-    QStringList arguments(const QString& name) const {
-        QFile f(QDir(dir.path()).filePath(name + ".args"));
+    QStringList arguments(const QString& name) const { return lines(name + ".args"); }
+    // Its working folder, then where its standard input, output and error lead.
+    QStringList environment(const QString& name) const { return lines(name + ".env"); }
+    bool started(const QString& name) const {
+        return QFile::exists(QDir(dir.path()).filePath(name + ".args"));
+    }
+
+private:
+    QStringList lines(const QString& file) const {
+        QFile f(QDir(dir.path()).filePath(file));
         QElapsedTimer timer;
         timer.start();
-        while (!f.exists() && timer.elapsed() < 10000) {
+        while (!started(QFileInfo(file).completeBaseName()) && timer.elapsed() < 10000) {
             QThread::msleep(20);
         }
         QThread::msleep(50);  // let the write finish
@@ -264,9 +289,20 @@ public:
         }
         return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
     }
-    bool started(const QString& name) const {
-        return QFile::exists(QDir(dir.path()).filePath(name + ".args"));
+
+    QTemporaryDir dir;
+};
+
+// A workbook in a folder of its own, with a name a shell would take apart.
+class Desk {
+public:
+    Desk() {
+        EXPECT_TRUE(QDir(dir.path()).mkpath("данные/DATA/EXCEL"));
+        QFile f(workbook());
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     }
+    QString folder() const { return dir.path() + "/данные/DATA/EXCEL"; }
+    QString workbook() const { return folder() + "/ДРН 119; rm -rf ~.xls"; }
 
 private:
     QTemporaryDir dir;
@@ -275,7 +311,8 @@ private:
 }  // namespace
 
 TEST(CalcLauncher, StartsTheFirstSpreadsheetProgramFoundWithAnArgumentList) {
-    const QString workbook = QStringLiteral("/данные/DATA/EXCEL/ДРН 119; rm -rf ~.xls");
+    const Desk desk;
+    const QString workbook = desk.workbook();
     struct Case {
         QStringList present;
         const char* started;
@@ -292,7 +329,7 @@ TEST(CalcLauncher, StartsTheFirstSpreadsheetProgramFoundWithAnArgumentList) {
         for (const QString& p : c.present) {
             programs.add(p);
         }
-        CalcLauncher(QStringList{programs.folder()}).openWorkbook(workbook);
+        CalcLauncher(QStringList{programs.folder()}).openWorkbook(workbook, {});
         EXPECT_EQ(programs.arguments(c.started), c.arguments);
         for (const QString& p : c.present) {
             if (p != QLatin1String(c.started)) {
@@ -302,17 +339,60 @@ TEST(CalcLauncher, StartsTheFirstSpreadsheetProgramFoundWithAnArgumentList) {
     }
 }
 
-TEST(CalcLauncher, ARelativePathIsHandedOverAbsolute) {
+TEST(CalcLauncher, RunsInTheWorkbooksFolderWithNothingOfThisProgramsTerminal) {
+    const Desk desk;
     FakePrograms programs;
     programs.add("localc");
-    CalcLauncher(QStringList{programs.folder()}).openWorkbook("-calc.xls");
-    EXPECT_EQ(programs.arguments("localc"), QStringList{QDir::current().filePath("-calc.xls")});
+    CalcLauncher(QStringList{programs.folder()}).openWorkbook(desk.workbook(), {});
+    EXPECT_EQ(programs.environment("localc"),
+              QStringList({desk.folder(), "/dev/null", "/dev/null", "/dev/null"}));
+}
+
+TEST(CalcLauncher, ASheetGoesAsTheJumpMarkOfTheFilesUrl) {
+    const Desk desk;
+    FakePrograms programs;
+    programs.add("libreoffice");
+    CalcLauncher(QStringList{programs.folder()}).openWorkbook(desk.workbook(), "Математика");
+    const QString url = QUrl::fromLocalFile(desk.workbook()).toString(QUrl::FullyEncoded);
+    EXPECT_EQ(programs.arguments("libreoffice"),
+              QStringList({"--calc", url + "#'Математика'.A1"}));
+    EXPECT_TRUE(url.endsWith("/%D0%94%D0%A0%D0%9D%20119;%20rm%20-rf%20~.xls")) << url.toStdString();
+}
+
+TEST(CalcLauncher, JumpUrlsEncodeThePathAndDoubleQuotesInTheSheet) {
+    struct Case {
+        const char* path;
+        const char* sheet;
+        const char* url;
+    };
+    const Case cases[] = {
+        {"/data/EXCEL/ДРН-125.xls", "Математика",
+         "file:///data/EXCEL/%D0%94%D0%A0%D0%9D-125.xls#'Математика'.A1"},
+        {"/data/100% -x.xls", "Sheet 1", "file:///data/100%25%20-x.xls#'Sheet 1'.A1"},
+        {"/data/a#b.xls", "O'Neil's", "file:///data/a%23b.xls#'O''Neil''s'.A1"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::xls::calcJumpUrl(QString::fromUtf8(c.path), QString::fromUtf8(c.sheet)),
+                  QString::fromUtf8(c.url));
+    }
+}
+
+TEST(CalcLauncher, ARelativePathIsHandedOverAbsolute) {
+    QTemporaryDir dir;
+    QFile(dir.filePath("-calc.xls")).open(QIODevice::WriteOnly);
+    FakePrograms programs;
+    programs.add("localc");
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    CalcLauncher(QStringList{programs.folder()}).openWorkbook("-calc.xls", {});
+    QDir::setCurrent(before);
+    EXPECT_EQ(programs.arguments("localc"), QStringList{dir.filePath("-calc.xls")});
 }
 
 TEST(CalcLauncher, NoSpreadsheetProgramIsAFailureNamingIt) {
     QTemporaryDir empty;
     const std::string message = failureOf<ExternalFailure>(
-        [&] { CalcLauncher(QStringList{empty.path()}).openWorkbook("/data/ДРН-119.xls"); });
+        [&] { CalcLauncher(QStringList{empty.path()}).openWorkbook("/data/ДРН-119.xls", {}); });
     EXPECT_THAT(message, HasSubstr("LibreOffice Calc"));
     EXPECT_THAT(message, HasSubstr("/data/ДРН-119.xls"));
 }

@@ -54,7 +54,7 @@ inline void writeFullGradeWorkbooks(const std::vector<std::pair<int, QString>>& 
 // The benchmarks hand no workbook to the desktop.
 class NoDesktop : public platform::xls::SpreadsheetLauncher {
 public:
-    void openWorkbook(const QString&) override {}
+    void openWorkbook(const QString&, const QString&) override {}
 };
 
 }  // namespace benchsupport

@@ -20,8 +20,13 @@ namespace testsupport {
 
 class RecordingLauncher : public platform::xls::SpreadsheetLauncher {
 public:
-    void openWorkbook(const QString& path) override { opened.append(path); }
+    void openWorkbook(const QString& path, const QString& sheet) override {
+        opened.append(path);
+        sheets.append(sheet);
+    }
+    // The path of each workbook handed over, and beside it the sheet to show (empty: none).
     QStringList opened;
+    QStringList sheets;
 };
 
 class TestProgram {

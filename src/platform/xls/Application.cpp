@@ -7,6 +7,8 @@ namespace platform::xls {
 struct OpenWorkbook {
     Workbook workbook;
     int activeSheet;
+    // Select() was called: the desktop program is to show that sheet, not the saved one.
+    bool selectedByCode = false;
 };
 
 platform::Value Range::Value() const {
@@ -19,6 +21,7 @@ const QString& Worksheet::Name() const {
 
 void Worksheet::Select() {
     book_->activeSheet = sheet_;
+    book_->selectedByCode = true;
 }
 
 Range Worksheet::Cells(int row, int column) const {
@@ -63,6 +66,10 @@ Worksheet Application::Sheets(const QString& name) {
     return Worksheet(workbooks_.open_.back(), index);
 }
 
+bool Application::hasSheet(const QString& name) {
+    return activeWorkbook().workbook.findSheet(name) >= 0;
+}
+
 Worksheet Application::ActiveSheet() {
     const int index = activeWorkbook().activeSheet;
     return Worksheet(workbooks_.open_.back(), index);
@@ -82,7 +89,11 @@ void Application::release() {
         return;
     }
     for (const auto& book : workbooks_.open_) {
-        launcher_->openWorkbook(book->workbook.path());
+        const QString sheet =
+            book->selectedByCode
+                ? book->workbook.sheets()[static_cast<std::size_t>(book->activeSheet)].name()
+                : QString();
+        launcher_->openWorkbook(book->workbook.path(), sheet);
     }
 }
 

@@ -11,7 +11,8 @@
 //   excel.Quit();                           // or release(), to leave the workbook to the user
 //
 // Reading goes through our own workbook reader whatever Visible says; a visible instance that
-// is released without Quit hands its open workbooks to the desktop spreadsheet program.
+// is released without Quit hands its open workbooks to the desktop spreadsheet program, each
+// on the sheet selected last by code, or on its saved sheet when none was.
 #include <QString>
 
 #include <memory>
@@ -92,12 +93,16 @@ public:
     // The sheet of the active workbook with that name, compared without regard to case;
     // none is an ExternalFailure naming the file and the sheet.
     Worksheet Sheets(const QString& name);
+    // Whether the active workbook has a sheet of that name, so that a caller can decide the
+    // case before Sheets fails; no workbook open is an ExternalFailure.
+    bool hasSheet(const QString& name);
     Worksheet ActiveSheet();
     // Ends the instance: its workbooks are closed and none is left to the user.
     void Quit();
     // Lets go of the instance. A visible instance that was not quit hands each workbook it
-    // holds open to the desktop spreadsheet program; a launcher failure propagates. Called
-    // once, at the end of the handler; later calls do nothing.
+    // holds open to the desktop spreadsheet program, on its active sheet when a sheet was
+    // selected by code; a launcher failure propagates. Called once, at the end of the
+    // handler; later calls do nothing.
     void release();
 
 private:

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include "platform/Failure.h"
 
@@ -22,11 +23,19 @@ constexpr Candidate kCandidates[] = {
 
 }  // namespace
 
+QString calcJumpUrl(const QString& absolutePath, const QString& sheet) {
+    QString quoted = sheet;
+    quoted.replace(u'\'', QStringLiteral("''"));
+    return QUrl::fromLocalFile(absolutePath).toString(QUrl::FullyEncoded) +
+           QStringLiteral("#'") + quoted + QStringLiteral("'.A1");
+}
+
 CalcLauncher::CalcLauncher(QStringList searchPaths) : searchPaths_(std::move(searchPaths)) {}
 
-void CalcLauncher::openWorkbook(const QString& path) {
+void CalcLauncher::openWorkbook(const QString& path, const QString& sheet) {
     // An absolute path never begins with "-", so it cannot be taken for an option.
-    const QString file = QFileInfo(path).absoluteFilePath();
+    const QFileInfo info(path);
+    const QString file = info.absoluteFilePath();
     for (const Candidate& c : kCandidates) {
         const QString program =
             QStandardPaths::findExecutable(QString::fromLatin1(c.program), searchPaths_);
@@ -37,8 +46,16 @@ void CalcLauncher::openWorkbook(const QString& path) {
         if (c.option != nullptr) {
             arguments << QString::fromLatin1(c.option);
         }
-        arguments << file;
-        if (!QProcess::startDetached(program, arguments)) {
+        arguments << (sheet.isEmpty() ? file : calcJumpUrl(file, sheet));
+        // Calc outlives this program: it must not hold its terminal or its output open.
+        QProcess calc;
+        calc.setProgram(program);
+        calc.setArguments(arguments);
+        calc.setWorkingDirectory(info.absolutePath());
+        calc.setStandardInputFile(QProcess::nullDevice());
+        calc.setStandardOutputFile(QProcess::nullDevice());
+        calc.setStandardErrorFile(QProcess::nullDevice());
+        if (!calc.startDetached()) {
             throw ExternalFailure(
                 QStringLiteral("Не удалось запустить программу для работы с таблицами %1: "
                                "книгу %2 открыть нельзя.")
