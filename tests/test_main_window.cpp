@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 
 #include "platform/forms/Forms.h"
+#include "records/frmNFO.h"
 #include "store/TextDatabase.h"
 #include "store/frmGroup.h"
 #include "store/frmSPLAH.h"
@@ -197,9 +198,11 @@ TEST_F(MainWindowTest, InformationWithoutAStudentRowAsksForOne) {
     TestProgram p(Edition::Current, folder());
     p.start();
     main(p).cmdNfo->click();
-    ASSERT_EQ(p.errors.size(), 1);
-    EXPECT_EQ(p.errors[0], "Выберите студента в списке «Студенты».");
+    EXPECT_THAT(p.errors, IsEmpty());
+    ASSERT_EQ(p.infos.size(), 1);
+    EXPECT_EQ(p.infos[0], "Выберите студента в списке «Студенты».");
     EXPECT_FALSE(p.ended());
+    EXPECT_EQ(p->existingForm<frmNFO>(), nullptr);
 }
 
 TEST(MainWindowStart, WithoutATextDatabaseTheListsStayEmptyAndNoWorkbookIsNeeded) {

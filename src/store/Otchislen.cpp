@@ -1,8 +1,8 @@
 #include "store/Otchislen.h"
 
 #include "platform/Failure.h"
-#include "platform/Files.h"
 #include "platform/Text.h"
+#include "records/GroupFiles.h"
 
 namespace store {
 
@@ -19,10 +19,7 @@ void LoadOtchislen(GradeStore& store, const platform::xls::ApplicationFactory& s
         }
         QString path;
         try {
-            path = platform::Path(store.AppPath)
-                       .fixed(u"\\data\\info\\")
-                       .name(group)
-                       .name(group + QStringLiteral(".xls"));
+            path = records::personalWorkbook(store.AppPath, group);
         } catch (const platform::NameRefused& refused) {
             reportRefused(refused.message());
             continue;

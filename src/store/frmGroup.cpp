@@ -4,7 +4,10 @@
 
 #include "import/frmRENEW.h"
 #include "platform/Files.h"
+#include "records/frmBLIST.h"
+#include "records/frmEXCEL.h"
 #include "records/frmKalendar.h"
+#include "records/frmNFO.h"
 #include "store/Otchislen.h"
 #include "store/Program.h"
 #include "store/TextDatabase.h"
@@ -248,18 +251,32 @@ void frmGroup::btnSTUD_Click() {
 
 void frmGroup::cmdPredm_Click() {}
 
-void frmGroup::btnEXCEL_Click() {}
+void frmGroup::btnEXCEL_Click() {
+    program_.form<frmEXCEL>().show();
+    hide();
+}
 
 void frmGroup::cmdNfo_Click() {
     // Without a chosen group row the list shows the students of shownGroup_; a student row
     // is needed, since the record concerns one student.
     if (StudLIST->listIndex() < 0) {
-        runtime().showError(QStringLiteral("Выберите студента в списке «Студенты»."));
+        runtime().showInfo(QStringLiteral("Выберите студента в списке «Студенты»."));
         return;
     }
+    const qint32 g =
+        GroupLIST->listIndex() < 0 ? shownGroup_ : GroupLIST->itemData(GroupLIST->listIndex());
+    const qint32 s = StudLIST->itemData(StudLIST->listIndex());
+    auto& record = program_.form<frmNFO>();
+    record.LoadNFO(program_.store.GroupName(g));
+    record.SetFocus2Stud(program_.store.StudName(g, s));
+    record.show();
 }
 
-void frmGroup::Command1_Click() {}
+void frmGroup::Command1_Click() {
+    auto& sickLeave = program_.form<frmBLIST>();
+    sickLeave.LoadGroup();
+    sickLeave.show();
+}
 
 void frmGroup::btnRENEW_Click() {
     program_.form<frmRENEW>().show();

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <optional>
 
+#include "records/frmNFO.h"
 #include "store/Program.h"
 #include "store/frmGroup.h"
 #include "views/GradeRules.h"
@@ -261,7 +262,11 @@ void frmOne::step(qint32 by, forms::CommandButton& self, forms::CommandButton& o
 }
 
 void frmOne::cmdINFO_Click() {
-    // Opens the student's record once the record window is part of the program.
+    const auto& store = program_.store;
+    auto& record = program_.form<frmNFO>();
+    record.LoadNFO(store.GroupName(store.CurGroup));
+    record.SetFocus2Stud(store.StudName(store.CurGroup, store.CurStud));
+    record.show();
 }
 
 void frmOne::btnRETURN_Click() {

@@ -19,13 +19,20 @@ QImage readPicture(const QString& path) {
     if (!QFileInfo(path).isFile()) {
         throw platform::ExternalFailure(QStringLiteral("Файл не найден: %1").arg(shown));
     }
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    QImage picture = reader.read();
+    QImage picture = readPictureIfAny(path);
     if (picture.isNull()) {
         throw platform::ExternalFailure(QStringLiteral("Недопустимое изображение: %1").arg(shown));
     }
     return picture;
+}
+
+QImage readPictureIfAny(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        return {};
+    }
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    return reader.read();
 }
 
 namespace {

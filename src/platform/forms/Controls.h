@@ -18,6 +18,8 @@ namespace forms {
 // Reads a picture file. A missing file is an ExternalFailure "file not found", a file that is
 // no picture an ExternalFailure "invalid picture"; both name the file.
 QImage readPicture(const QString& path);
+// The same without a failure: a null picture when the file is missing or no picture.
+QImage readPictureIfAny(const QString& path);
 
 enum class Alignment { Left, Center };
 

@@ -1,0 +1,16 @@
+#pragma once
+// The files a group keeps beside its grade workbook, below the program's folder: the
+// personal-data workbook with its photo folder, and the sick-leave workbook. The group name
+// comes from data and is joined as one path component (NameRefused otherwise).
+#include <QString>
+
+namespace records {
+
+// "\data\info\" + group + "\" + group + ".xls"
+QString personalWorkbook(const QString& appPath, const QString& group);
+// A picture in the group's photo folder "\data\info\" + group + "\foto\".
+QString photoFile(const QString& appPath, const QString& group, const QString& fileName);
+// "\data\medic\" + group + "\" + group + ".xls"
+QString sickLeaveWorkbook(const QString& appPath, const QString& group);
+
+}  // namespace records

@@ -1,0 +1,105 @@
+#include "records/frmBLIST.h"
+
+#include "records/GroupFiles.h"
+#include "records/frmWAIT2.h"
+#include "store/Program.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString kCountLine = u"Всего отсутствий по болезни: "_s;
+constexpr int kFirstDateColumn = 3;
+constexpr int kLastDateColumn = 200;
+
+}  // namespace
+
+frmBLIST::frmBLIST(Program& program)
+    : Form(program.runtime(), QStringLiteral("frmBLIST")), program_(program) {}
+
+void frmBLIST::build(forms::Window& w) {
+    w.setCaption(u"Больничный лист"_s);
+    w.setBorder(forms::Border::FixedSingle);
+    w.setClientSize(9120, 5655);
+    w.setStartPosition(forms::StartPosition::Default);
+
+    Label1 = w.add<forms::Label>(u"Label1"_s, 120, 120, 3255, 255);
+    Label1->setCaption(u"Студенты:"_s);
+    lstStud = w.add<forms::ListBox>(u"lstStud"_s, 120, 480, 5175, 4155);
+    lstStud->onClick([this] { lstStud_Click(); });
+    Label2 = w.add<forms::Label>(u"Label2"_s, 5400, 120, 2055, 255);
+    Label2->setCaption(u"Дни болезни:"_s);
+    lstBOL = w.add<forms::ListBox>(u"lstBOL"_s, 5400, 480, 3615, 4155);
+    lblVB = w.add<forms::Label>(u"lblVB"_s, 120, 4800, 2325, 195);
+    lblVB->setAutoSize(true);
+    lblVB->setCaption(kCountLine);
+    Command1 = w.addButton(u"Command1"_s, u"Закрыть"_s, {120, 5160, 1695, 375},
+                           [this] { Command1_Click(); });
+    Command2 = w.addButton(u"Command2"_s, u"Изменить"_s, {1920, 5160, 1695, 375},
+                           [this] { Command2_Click(); });
+}
+
+void frmBLIST::LoadGroup() {
+    load();
+    const auto& store = program_.store;
+    listedGroup_ = store.CurGroup;
+    lstStud->clear();
+    // Expelled students are listed too; a gap in the names is skipped.
+    for (qint32 s = 1; s <= store::kStudents; ++s) {
+        const QString name = store.StudName(listedGroup_, s);
+        if (!name.isEmpty()) {
+            lstStud->addItem(name, s);
+        }
+    }
+}
+
+QString frmBLIST::workbookPath() const {
+    const auto& store = program_.store;
+    return records::sickLeaveWorkbook(store.AppPath, store.GroupName(listedGroup_));
+}
+
+void frmBLIST::LoadBL(qint32 s) {
+    load();
+    // A group name that cannot name a folder is refused before the banner comes up.
+    const QString path = workbookPath();
+    auto& banner = program_.form<frmWAIT2>();
+    banner.show();
+    lstBOL->clear();
+    auto excel = program_.spreadsheets().create();
+    excel.setVisible(false);
+    excel.setSheetsInNewWorkbook(1);
+    excel.Workbooks().Open(path);
+    const auto& regional = program_.regional();
+    const auto text = [&](int row, int column) {
+        return regional.toText(excel.ActiveSheet().Cells(row, column).Value());
+    };
+    for (int c = kFirstDateColumn; c <= kLastDateColumn; ++c) {
+        // The column without a date is still tested: its sick day counts, undated.
+        if (text(s + 3, c) == u"б") {
+            lstBOL->addItem(text(2, c));
+        }
+        lblVB->setCaption(kCountLine + QString::number(lstBOL->listCount()));
+        if (text(2, c).isEmpty()) {
+            break;
+        }
+    }
+    banner.hide();
+    // The hidden instance is dropped without Quit; nothing of it reaches the user.
+}
+
+void frmBLIST::lstStud_Click() {
+    LoadBL(lstStud->itemData(lstStud->listIndex()));
+}
+
+void frmBLIST::Command1_Click() {
+    hide();
+}
+
+void frmBLIST::Command2_Click() {
+    auto excel = program_.spreadsheets().create();
+    excel.setVisible(true);
+    excel.setSheetsInNewWorkbook(1);
+    excel.Workbooks().Open(workbookPath());
+    // Not quit: the workbook stays with the user for editing.
+    excel.release();
+}

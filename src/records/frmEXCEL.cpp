@@ -1,0 +1,80 @@
+#include "records/frmEXCEL.h"
+
+#include "platform/Files.h"
+#include "store/Program.h"
+#include "store/frmGroup.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+frmEXCEL::frmEXCEL(Program& program)
+    : Form(program.runtime(), QStringLiteral("frmEXCEL")), program_(program) {}
+
+void frmEXCEL::build(forms::Window& w) {
+    w.setCaption(u"Будем смотреть таблицу из EXCEL"_s);
+    w.setBorder(forms::Border::FixedSingle);
+    w.setClientSize(4680, 4080);
+    w.setStartPosition(forms::StartPosition::CenterScreen);
+
+    lab1 = w.add<forms::Label>(u"lab1"_s, 1080, 120, 2175, 375);
+    lab1->setCaption(u"Выберите группу"_s);
+    lab1->setFont({u"MS Sans Serif"_s, 12});
+    GroupLIST = w.add<forms::ListBox>(u"GroupLIST"_s, 1440, 600, 1335, 2205);
+    GroupLIST->onClick([this] { GroupLIST_Click(); });
+    btnRETURN = w.addButton(u"btnRETURN"_s, u"Вернуться"_s, {240, 2880, 1695, 495},
+                            [this] { btnRETURN_Click(); });
+    btnOPEN = w.addButton(u"btnOPEN"_s, u"Открыть"_s, {2400, 2880, 1695, 495},
+                          [this] { btnOPEN_Click(); });
+    btnEXIT = w.addButton(u"btnEXIT"_s, u"Выход"_s, {1200, 3480, 1695, 495},
+                          [this] { btnEXIT_Click(); });
+}
+
+void frmEXCEL::Form_Load() {
+    const auto& store = program_.store;
+    GroupLIST->clear();
+    // An empty name is skipped and the rest are still listed.
+    for (qint32 g = 1; g <= store::kGroups; ++g) {
+        if (!store.GroupName(g).isEmpty()) {
+            GroupLIST->addItem(store.GroupName(g), g);
+        }
+    }
+}
+
+void frmEXCEL::Form_Unload() {
+    // Closed by its close box, the window would otherwise leave the main window hidden and
+    // nothing of the program on the screen.
+    if (auto* main = program_.existingForm<frmGroup>(); main != nullptr && main->isLoaded()) {
+        main->show();
+    }
+}
+
+void frmEXCEL::GroupLIST_Click() {
+    program_.store.CurGroup = static_cast<qint16>(GroupLIST->itemData(GroupLIST->listIndex()));
+}
+
+void frmEXCEL::btnOPEN_Click() {
+    const auto& store = program_.store;
+    const qint32 g = store.CurGroup;
+    auto excel = program_.spreadsheets().create();
+    excel.setVisible(true);
+    excel.setSheetsInNewWorkbook(31);
+    excel.Workbooks().Open(platform::Path(program_.programFolder())
+                               .fixed(u"\\DATA\\EXCEL\\")
+                               .name(store.GroupName(g) + u".xls"_s));
+    // Without a sheet of the first subject's name the workbook opens on its saved sheet.
+    const QString first = store.PredmName(g, 1);
+    if (!first.isEmpty() && excel.hasSheet(first)) {
+        excel.Sheets(first).Select();
+    }
+    // Not quit: the workbook stays with the user.
+    excel.release();
+}
+
+void frmEXCEL::btnRETURN_Click() {
+    program_.form<frmGroup>().show();
+    unload();
+}
+
+void frmEXCEL::btnEXIT_Click() {
+    unload();
+    runtime().endProgram();
+}

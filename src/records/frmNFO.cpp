@@ -1,0 +1,211 @@
+#include "records/frmNFO.h"
+
+#include <cmath>
+
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "records/GroupFiles.h"
+#include "store/Program.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int kPhotoWidth = 2775;  // twips
+
+// The funding letter of column 10, compared exactly.
+QString fundingWord(const QString& letter) {
+    struct Funding {
+        const char16_t* letter;
+        const char16_t* word;
+    };
+    static constexpr Funding kFunding[] = {
+        {u"б", u"бюджетник"},
+        {u"к", u"коммерсант"},
+        {u"н", u"направленец"},
+    };
+    for (const Funding& f : kFunding) {
+        if (letter == QStringView(f.letter)) {
+            return QString::fromUtf16(f.word);
+        }
+    }
+    return u"недоступно"_s;
+}
+
+}  // namespace
+
+frmNFO::frmNFO(Program& program)
+    : Form(program.runtime(), QStringLiteral("frmNFO")), program_(program) {}
+
+void frmNFO::build(forms::Window& w) {
+    const bool current = program_.current();
+    // The earlier edition's window is taller, with the list and the photo above the record.
+    const auto at = [current](forms::Place now, forms::Place earlier) {
+        return current ? now : earlier;
+    };
+    const auto label = [&w](forms::Label*& control, const QString& name, const QString& caption,
+                            const forms::Place& p) {
+        control = w.add<forms::Label>(name, p.left, p.top, p.width, p.height);
+        control->setCaption(caption);
+    };
+
+    w.setCaption(u"Информация о студенте"_s);
+    w.setClientSize(10575, current ? 5910 : 8160);
+    w.setBorder(forms::Border::Sizable);
+    w.setStartPosition(current ? forms::StartPosition::CenterScreen
+                               : forms::StartPosition::Default);
+
+    if (current) {
+        cmdIZM = w.addButton(u"cmdIZM"_s, u"Изменить данные"_s, {8040, 120, 2295, 495},
+                             [this] { cmdIZM_Click(); });
+    }
+    const forms::Place list = at({120, 240, 2655, 1425}, {120, 480, 4095, 3375});
+    studLIST = w.add<forms::ListBox>(u"studLIST"_s, list.left, list.top, list.width, list.height);
+    studLIST->onClick([this] { studLIST_Click(); });
+    label(F, u"F"_s, u"ДРН-125"_s, at({1200, 0, 735, 255}, {1200, 120, 735, 255}));
+    if (current) {
+        label(lblOTCH, u"lblOTCH"_s, QString(), {3960, 240, 2175, 375});
+        lblOTCH->setForeColor(QColor(255, 0, 0));
+        lblOTCH->setFont({u"MS Sans Serif"_s, 12, true});
+    }
+    const forms::Place photo = at({120, 1800, 2775, 3975}, {120, 3960, 2775, 3975});
+    imgFOTO = w.add<forms::Image>(u"imgFOTO"_s, photo.left, photo.top, photo.width, photo.height);
+    imgFOTO->setStretch(false);
+
+    label(Метка1, u"Метка1"_s, u"Студент(ка):"_s, at({3000, 960, 975, 255}, {3120, 4200, 975, 255}));
+    label(labFIO, u"labFIO"_s, u"labFIO"_s, at({4080, 960, 6135, 255}, {4200, 4200, 6135, 255}));
+    label(Метка5, u"Метка5"_s, u"Место жительства в Омске"_s,
+          at({3000, 1440, 1095, 735}, {3120, 4680, 1095, 735}));
+    label(labADRESomsk, u"labADRESomsk"_s, u"labADRESomsk"_s,
+          at({4200, 1440, 6015, 735}, {4320, 4680, 6015, 735}));
+    label(Метка3, u"Метка3"_s, u"Домашний адрес:"_s,
+          at({3000, 2400, 975, 495}, {3120, 5640, 975, 495}));
+    label(labADRES, u"labADRES"_s, u"labADRESS"_s,
+          at({4080, 2400, 6135, 495}, {4200, 5640, 6135, 495}));
+    if (current) {
+        label(Label1, u"Label1"_s, u"Отметка:"_s, {3000, 3120, 975, 375});
+        label(lblOTM, u"lblOTM"_s, u"lblOTM"_s, {4080, 3120, 6255, 375});
+    }
+    const int parents = current ? 3720 : 6480;
+    const int mother = current ? 4200 : 6960;
+    const int father = current ? 4800 : 7560;
+    label(Метка7, u"Метка7"_s, u"Родители"_s, {4680, parents, 975, 255});
+    label(Метка14, u"Метка14"_s, u"Место работы"_s, {8040, parents, 1335, 255});
+    label(Метка8, u"Метка8"_s, u"мать:"_s, {3000, mother, 615, 375});
+    label(labMOTHER, u"labMOTHER"_s, u"labMOTHER"_s, {3840, mother, 2775, 375});
+    label(labMotherR, u"labMotherR"_s, u"labMotherR"_s, {6840, mother, 3615, 375});
+    label(Метка9, u"Метка9"_s, u"отец:"_s, {3000, father, 615, 375});
+    label(labFather, u"labFather"_s, u"labFather"_s, {3840, father, 2775, 375});
+    label(labFatherR, u"labFatherR"_s, u"labFatherR"_s, {6840, father, 3615, 375});
+}
+
+platform::xls::Application& frmNFO::startExcel(bool visible) {
+    const QString path = records::personalWorkbook(program_.store.AppPath, NfoGroup);
+    NfoExcel = program_.spreadsheets().create();
+    NfoExcel->setVisible(visible);
+    NfoExcel->setSheetsInNewWorkbook(1);
+    NfoExcel->Workbooks().Open(path);
+    return *NfoExcel;
+}
+
+QString frmNFO::cellText(int row, int column) {
+    return program_.regional().toText(NfoExcel->ActiveSheet().Cells(row, column).Value());
+}
+
+void frmNFO::LoadNFO(const QString& group) {
+    load();
+    // A group name that cannot name a folder is refused before anything changes.
+    records::personalWorkbook(program_.store.AppPath, group);
+    NfoGroup = group;
+    F->setCaption(NfoGroup);
+    auto& excel = startExcel(false);
+    // Without a heading in column 2 the workbook lists nobody.
+    if (!platform::trimSpaces(cellText(2, 2)).isEmpty()) {
+        for (int row = 3;; ++row) {
+            const QString name = cellText(row, 2);
+            if (platform::trimSpaces(name).isEmpty()) {
+                break;
+            }
+            studLIST->addItem(name);
+        }
+    }
+    excel.Quit();
+}
+
+void frmNFO::SetFocus2Stud(const QString& name) {
+    load();
+    for (int row = 0; row < studLIST->listCount(); ++row) {
+        if (studLIST->list(row) == name) {
+            studLIST->setListIndex(row);
+            return;
+        }
+    }
+}
+
+int frmNFO::recordRow(const QString& name) {
+    const QString wanted = platform::trimSpaces(name);
+    // The names end where LoadNFO's list ends: at the first empty or blank name cell.
+    for (int row = 2;; ++row) {
+        const QString cell = platform::trimSpaces(cellText(row, 2));
+        if (cell.isEmpty()) {
+            return 0;
+        }
+        if (cell == wanted) {
+            return row;
+        }
+    }
+}
+
+void frmNFO::showPhoto(const QString& name) {
+    const QString& appPath = program_.store.AppPath;
+    const QString own = records::photoFile(appPath, NfoGroup, name + u".jpg"_s);
+    const QString file =
+        platform::isPlainFile(own) ? own : records::photoFile(appPath, NfoGroup, u"1.jpg"_s);
+    imgFOTO->setVisible(false);
+    imgFOTO->setStretch(false);
+    // No picture at all, or one that cannot be read, leaves the box empty.
+    imgFOTO->setPicture(forms::readPictureIfAny(file));
+    if (!imgFOTO->picture().isNull()) {
+        // Unstretched, the box has the picture's own size: scale it to the fixed width, in
+        // single precision.
+        const forms::Place natural = imgFOTO->place();
+        const float ratio = static_cast<float>(natural.width) / static_cast<float>(kPhotoWidth);
+        const float height = static_cast<float>(natural.height) / ratio;
+        imgFOTO->setPlace(
+            {natural.left, natural.top, kPhotoWidth, static_cast<int>(std::lround(height))});
+    }
+    imgFOTO->setStretch(true);
+    imgFOTO->setVisible(true);
+}
+
+void frmNFO::studLIST_Click() {
+    const bool current = program_.current();
+    const QString name = studLIST->list(studLIST->listIndex());
+    if (current) {
+        lblOTCH->setCaption(QString());
+    }
+    showPhoto(name);
+    auto& excel = startExcel(false);
+    const int row = recordRow(name);
+    labFIO->setCaption(name);
+    // Columns 4 to 9; a name not found shows an empty record.
+    forms::Label* const values[] = {labADRESomsk, labADRES,  labMOTHER,
+                                    labMotherR,   labFather, labFatherR};
+    int column = 4;
+    for (forms::Label* value : values) {
+        value->setCaption(row > 0 ? cellText(row, column) : QString());
+        ++column;
+    }
+    if (current) {
+        lblOTM->setCaption(fundingWord(row > 0 ? cellText(row, 10) : QString()));
+        if (row > 0 && cellText(row, 11) == u"да") {
+            lblOTCH->setCaption(u"ОТЧИСЛЕН(A)"_s);  // a Latin A
+        }
+    }
+    excel.Quit();
+}
+
+void frmNFO::cmdIZM_Click() {
+    // The instance stays open and visible: the workbook goes to the user for editing.
+    startExcel(true).release();
+}
