@@ -99,6 +99,16 @@ protected:
     static void click(TestProgram& p, frmBLIST& w, int row) {
         p.handle([&] { w.lstStud->setListIndex(row); });
     }
+    // Without a start: group 1 of the given name with the one student Антонов, listed.
+    static frmBLIST& listOne(TestProgram& p, const QString& folder, const QString& group) {
+        p.store().AppPath = folder;
+        p.store().CurGroup = 1;
+        p.store().setGroupName(1, group);
+        p.store().setStudName(1, 1, "Антонов");
+        auto& w = p->form<frmBLIST>();
+        p.handle([&] { w.LoadGroup(); });
+        return w;
+    }
 
     static QTemporaryDir* dir_;
 };
@@ -184,15 +194,8 @@ TEST_F(SickLeaveTest, DatesRunToColumn200AndNoFurther) {
     sheet.text(4, 3, "б").text(4, 200, "б").text(4, 201, "б");
     writeSickLeave(dir.path(), kGroup, book);
     TestProgram p(Edition::Current, dir.path());
-    p.store().AppPath = dir.path();
-    p.store().CurGroup = 1;
-    p.store().setGroupName(1, kGroup);
-    p.store().setStudName(1, 1, "Антонов");
-    auto& w = p->form<frmBLIST>();
-    p.handle([&] {
-        w.LoadGroup();
-        w.LoadBL(1);
-    });
+    auto& w = listOne(p, dir.path(), kGroup);
+    p.handle([&] { w.LoadBL(1); });
     ASSERT_THAT(p.errors, IsEmpty());
     EXPECT_THAT(rows(w.lstBOL), ElementsAre("3", "200"));
     EXPECT_EQ(w.lblVB->caption(), "Всего отсутствий по болезни: 2");
@@ -242,12 +245,7 @@ TEST_F(SickLeaveTest, AMissingWorkbookEndsTheProgramNamingIt) {
     QTemporaryDir dir;
     testsupport::makeDataFolders(dir.path());
     TestProgram p(Edition::Current, dir.path());
-    p.store().AppPath = dir.path();
-    p.store().CurGroup = 1;
-    p.store().setGroupName(1, kGroup);
-    p.store().setStudName(1, 1, "Антонов");
-    auto& w = p->form<frmBLIST>();
-    p.handle([&] { w.LoadGroup(); });
+    auto& w = listOne(p, dir.path(), kGroup);
     click(p, w, 0);
     ASSERT_EQ(p.errors.size(), 1);
     EXPECT_THAT(p.errors[0].toStdString(), HasSubstr("medic/ДРН-125/ДРН-125.xls"));
@@ -256,12 +254,7 @@ TEST_F(SickLeaveTest, AMissingWorkbookEndsTheProgramNamingIt) {
 
 TEST_F(SickLeaveTest, AGroupNameThatCannotNameAFolderIsRefusedBeforeTheBanner) {
     TestProgram p(Edition::Current, folder());
-    p.store().AppPath = folder();
-    p.store().CurGroup = 1;
-    p.store().setGroupName(1, "..");
-    p.store().setStudName(1, 1, "Антонов");
-    auto& w = p->form<frmBLIST>();
-    p.handle([&] { w.LoadGroup(); });
+    auto& w = listOne(p, folder(), "..");
     click(p, w, 0);
     ASSERT_EQ(p.errors.size(), 1);
     EXPECT_THAT(p.errors[0].toStdString(), HasSubstr("«..»"));
