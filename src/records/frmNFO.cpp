@@ -166,8 +166,8 @@ void frmNFO::showPhoto(const QString& name) {
     // No picture at all, or one that cannot be read, leaves the box empty.
     imgFOTO->setPicture(forms::readPictureIfAny(file));
     if (!imgFOTO->picture().isNull()) {
-        // Unstretched, the box has the picture's own size: scale it to the fixed width, in
-        // single precision.
+        // Unstretched, the box has the picture's own size (its pixels at 96 dpi, whatever
+        // resolution the file stores): scale it to the fixed width, in single precision.
         const forms::Place natural = imgFOTO->place();
         const float ratio = static_cast<float>(natural.width) / static_cast<float>(kPhotoWidth);
         const float height = static_cast<float>(natural.height) / ratio;
