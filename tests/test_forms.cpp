@@ -15,8 +15,14 @@
 
 #include "platform/Failure.h"
 #include "platform/forms/Forms.h"
+#include "support/FormProbe.h"
 
 using namespace Qt::StringLiterals;
+using testsupport::belowTheRows;
+using testsupport::rowCentre;
+using testsupport::userClick;
+using testsupport::userClickAt;
+using testsupport::userDoubleClick;
 
 namespace {
 
@@ -211,33 +217,6 @@ void deleteUnloaded() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-QPoint rowCentre(forms::ListBox& list, int row) {
-    return list.visualItemRect(list.item(row)).center();
-}
-
-std::unique_ptr<QMouseEvent> mouse(QEvent::Type type, QPoint at) {
-    const Qt::MouseButtons held =
-        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    return std::make_unique<QMouseEvent>(type, QPointF(at), QPointF(at), Qt::LeftButton, held,
-                                         Qt::NoModifier);
-}
-
-// The user's click on a row, as the mouse delivers it.
-void userClick(forms::ListBox& list, int row) {
-    const QPoint at = rowCentre(list, row);
-    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QApplication::sendEvent(list.viewport(), mouse(type, at).get());
-    }
-}
-
-void userDoubleClick(forms::ListBox& list, int row) {
-    const QPoint at = rowCentre(list, row);
-    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
-                      QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
-        QApplication::sendEvent(list.viewport(), mouse(type, at).get());
-    }
-}
-
 void userKey(QWidget& widget, Qt::Key key, const QString& text = {}) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
@@ -249,7 +228,7 @@ void userKey(QWidget& widget, Qt::Key key, const QString& text = {}) {
 void pendingUserClick(forms::ListBox& list, int row) {
     const QPoint at = rowCentre(list, row);
     for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QCoreApplication::postEvent(list.viewport(), mouse(type, at).release());
+        QCoreApplication::postEvent(list.viewport(), testsupport::mouseEvent(type, at).release());
     }
 }
 
@@ -447,17 +426,55 @@ TEST_F(FormsTest, ARowOutsideTheListIsADataFailure) {
     EXPECT_FALSE(rt.ended());
 }
 
-TEST_F(FormsTest, TheUsersChangeOfRowRaisesClickByMouseAndByKeyboard) {
+TEST_F(FormsTest, EveryMouseClickOnARowRaisesClickAndAKeyOnlyWhenItMovesTheRow) {
     form.show();
     takeLog();
     userClick(*form.GroupLIST, 1);
     EXPECT_EQ(takeLog(), (QStringList{u"GroupLIST 1:3"_s, u"GroupLIST done"_s}));
     EXPECT_EQ(form.GroupLIST->listIndex(), 1);
+    // The row already selected: the desktop's list box raises Click for each click on it.
     userClick(*form.GroupLIST, 1);
-    EXPECT_TRUE(takeLog().isEmpty());
+    EXPECT_EQ(takeLog(), (QStringList{u"GroupLIST 1:3"_s, u"GroupLIST done"_s}));
+    userClick(*form.GroupLIST, 1);
+    EXPECT_EQ(takeLog(), (QStringList{u"GroupLIST 1:3"_s, u"GroupLIST done"_s}));
+    // Ctrl does not take the row away; the click still counts.
+    userClickAt(*form.GroupLIST, rowCentre(*form.GroupLIST, 1), Qt::ControlModifier);
+    EXPECT_EQ(takeLog(), (QStringList{u"GroupLIST 1:3"_s, u"GroupLIST done"_s}));
+    EXPECT_EQ(form.GroupLIST->listIndex(), 1);
+    EXPECT_TRUE(form.GroupLIST->item(1)->isSelected());
+
     userKey(*form.GroupLIST, Qt::Key_Down);
     EXPECT_EQ(takeLog(), (QStringList{u"GroupLIST 2:4"_s, u"GroupLIST done"_s}));
     EXPECT_EQ(form.GroupLIST->listIndex(), 2);
+    // A key that cannot move the row any further raises nothing.
+    userKey(*form.GroupLIST, Qt::Key_Down);
+    userKey(*form.GroupLIST, Qt::Key_End);
+    userKey(*form.GroupLIST, Qt::Key_Space, u" "_s);
+    EXPECT_TRUE(takeLog().isEmpty());
+    EXPECT_EQ(form.GroupLIST->listIndex(), 2);
+
+    // Setting the selected row from code still raises nothing.
+    form.GroupLIST->setListIndex(2);
+    EXPECT_TRUE(takeLog().isEmpty());
+}
+
+TEST_F(FormsTest, AClickBelowTheRowsKeepsTheRowAndRaisesNothing) {
+    form.show();
+    // Before any row is chosen, and after one is.
+    userClickAt(*form.StudLIST, belowTheRows(*form.StudLIST));
+    EXPECT_EQ(form.StudLIST->listIndex(), -1);
+    userClick(*form.StudLIST, 2);
+    takeLog();
+    for (Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ControlModifier}) {
+        userClickAt(*form.StudLIST, belowTheRows(*form.StudLIST), modifiers);
+        EXPECT_TRUE(takeLog().isEmpty());
+        EXPECT_EQ(form.StudLIST->listIndex(), 2);
+        EXPECT_TRUE(form.StudLIST->item(2)->isSelected());
+        EXPECT_EQ(form.StudLIST->selectedItems().size(), 1);
+    }
+    // The list went on as before: a key moves on from the kept row.
+    userKey(*form.StudLIST, Qt::Key_Up);
+    EXPECT_EQ(takeLog(), QStringList{u"StudLIST 1"_s});
 }
 
 TEST_F(FormsTest, ADoubleClickRaisesClickForItsFirstPressThenDblClick) {
@@ -466,9 +483,24 @@ TEST_F(FormsTest, ADoubleClickRaisesClickForItsFirstPressThenDblClick) {
     userDoubleClick(*form.GroupLIST, 2);
     EXPECT_EQ(takeLog(),
               (QStringList{u"GroupLIST 2:4"_s, u"GroupLIST done"_s, u"GroupLIST dbl"_s}));
-    // On the row already selected only DblClick remains.
+    // On the row already selected the same: its first press is a click on the row.
     userDoubleClick(*form.GroupLIST, 2);
-    EXPECT_EQ(takeLog(), QStringList{u"GroupLIST dbl"_s});
+    EXPECT_EQ(takeLog(),
+              (QStringList{u"GroupLIST 2:4"_s, u"GroupLIST done"_s, u"GroupLIST dbl"_s}));
+}
+
+TEST_F(FormsTest, AClickOnTheSelectedRowThatUnloadsTheWindowRaisesNothingMore) {
+    form.show();
+    userClick(*form.GroupLIST, 0);
+    form.groupAction = [this] { form.unload(); };
+    const QPointer<forms::ListBox> list = form.GroupLIST;
+    takeLog();
+    userDoubleClick(*form.GroupLIST, 0);
+    EXPECT_EQ(takeLog(), (QStringList{u"GroupLIST 0:1"_s, u"Unload"_s, u"GroupLIST done"_s}));
+    ASSERT_FALSE(list.isNull());
+    userClick(*list, 0);
+    EXPECT_TRUE(takeLog().isEmpty());
+    EXPECT_TRUE(out.errors.isEmpty());
 }
 
 TEST_F(FormsTest, AChainOfClicksBetweenListsEndsWhenTheirRowsAgree) {

@@ -1,15 +1,18 @@
 #pragma once
 // What window tests look at and set up: the rows of a list and the numbers they carry, the
-// caption a control shows, and a student's entries in the store.
+// caption a control shows, a student's entries in the store, and the user's mouse on a list.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QString>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "platform/forms/Lists.h"
@@ -88,6 +91,49 @@ inline void setEntries(store::GradeStore& s, qint32 g, qint32 st, qint32 p,
     qint32 k = 1;
     for (const char* entry : entries) {
         s.setOcenki(g, st, p, k++, QString::fromUtf8(entry));
+    }
+}
+
+// A mouse event on a list's rows, as the desktop delivers it to the list's viewport.
+inline std::unique_ptr<QMouseEvent> mouseEvent(QEvent::Type type, QPoint at,
+                                               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    return std::make_unique<QMouseEvent>(type, QPointF(at), QPointF(at), Qt::LeftButton, held,
+                                         modifiers);
+}
+
+inline QPoint rowCentre(const forms::ListBox& list, int row) {
+    return list.visualItemRect(list.item(row)).center();
+}
+
+// A point of the list's empty area below its last row.
+inline QPoint belowTheRows(const forms::ListBox& list) {
+    const QRect last = list.listCount() > 0 ? list.visualItemRect(list.item(list.listCount() - 1))
+                                            : QRect(0, 0, 10, 0);
+    const QPoint at(last.center().x(), last.bottom() + 10);
+    EXPECT_TRUE(list.viewport()->rect().contains(at)) << "the rows fill the list";
+    return at;
+}
+
+// The user's click at a point of a list: press and release.
+inline void userClickAt(forms::ListBox& list, QPoint at,
+                        Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QApplication::sendEvent(list.viewport(), mouseEvent(type, at, modifiers).get());
+    }
+}
+
+// The user's click on a row.
+inline void userClick(forms::ListBox& list, int row) {
+    userClickAt(list, rowCentre(list, row));
+}
+
+inline void userDoubleClick(forms::ListBox& list, int row) {
+    const QPoint at = rowCentre(list, row);
+    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                      QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        QApplication::sendEvent(list.viewport(), mouseEvent(type, at).get());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/forms/Lists.h"
 
 #include <QLineEdit>
+#include <QMouseEvent>
 
 #include "platform/Failure.h"
 
@@ -127,6 +128,13 @@ void ListControl<QtList>::chosen(int row) {
 }
 
 template <class QtList>
+void ListControl<QtList>::chosenAgain() {
+    if (listIndex_ >= 0) {
+        this->raiseFromQt(click_);
+    }
+}
+
+template <class QtList>
 void ListControl<QtList>::checkRow(int row, bool noneAllowed) const {
     if (row < (noneAllowed ? -1 : 0) || row >= listCount()) {
         throw platform::DataFailure(
@@ -140,6 +148,7 @@ template class ListControl<QComboBox>;
 ListBox::ListBox(Runtime& rt, QWidget* parent) : ListControl(rt, parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTextElideMode(Qt::ElideNone);
     // The selection, not Qt's current row: a list that gets the focus by the keyboard marks a
     // current row without choosing it.
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
@@ -151,6 +160,31 @@ ListBox::ListBox(Runtime& rt, QWidget* parent) : ListControl(rt, parent) {
         }
     });
     connect(this, &QListWidget::itemDoubleClicked, this, [this] { raiseFromQt(dblClick_); });
+}
+
+void ListBox::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex hit = indexAt(event->position().toPoint());
+    // Qt changes nothing for a press on the selected row; the desktop raises Click for it.
+    const bool again =
+        hit.isValid() && hit.row() == listIndex() && event->button() == Qt::LeftButton;
+    QListWidget::mousePressEvent(event);
+    if (again) {
+        chosenAgain();
+    }
+}
+
+QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex& index,
+                                                              const QEvent* event) const {
+    // Only another row replaces the selected one: neither a click below the rows nor Ctrl
+    // with a click or the space bar leaves the list without a row.
+    if (!index.isValid()) {
+        return QItemSelectionModel::NoUpdate;
+    }
+    const auto command = QListWidget::selectionCommand(index, event);
+    if (command.testFlag(QItemSelectionModel::Deselect)) {
+        return QItemSelectionModel::NoUpdate;
+    }
+    return command;
 }
 
 ComboBox::ComboBox(Runtime& rt, QWidget* parent) : ListControl(rt, parent) {

@@ -2,7 +2,9 @@
 // List boxes and drop-down lists. Rows stand in the order they are added, each carrying a
 // number (the table number of the entry it shows). Click follows the desktop's rules: setting
 // the selected row from code raises it as the user's choice does, setting the row already
-// selected raises nothing, and clearing or adding rows raises nothing.
+// selected raises nothing, and clearing or adding rows raises nothing. A list box raises it
+// for every mouse click on a row, the selected one included, and for a key that moves the
+// selection; a click below the rows keeps the row. Rows are cut at the list's edge.
 #include <QComboBox>
 #include <QListWidget>
 
@@ -28,8 +30,10 @@ public:
     void onClick(Handler handler) { click_ = std::move(handler); }
 
 protected:
-    // The user chose a row.
+    // The user chose a row; Click when it is another row than the selected one.
     void chosen(int row);
+    // The user clicked the row that is selected already.
+    void chosenAgain();
     // The user left every row (typed over the text of a drop-down combo, say).
     void unchosen() { listIndex_ = -1; }
 
@@ -47,6 +51,11 @@ public:
 
     // Raised after the Click of the double click's first press.
     void onDblClick(Handler handler) { dblClick_ = std::move(handler); }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
 
 private:
     Handler dblClick_;
