@@ -9,6 +9,7 @@
 #include <limits>
 #include <ostream>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/Regional.h"
 #include "store/GradeStore.h"
@@ -184,6 +185,75 @@ TEST(PercentText, AbsencesOverLessonsHeld) {
         SCOPED_TRACE(testing::Message() << c.absences << " of " << c.lessons);
         EXPECT_EQ(views::percentText(c.absences, c.lessons, comma), u8(c.text));
         EXPECT_EQ(views::percentText(c.absences, c.lessons, fullStop), underFullStop(c.text));
+    }
+}
+
+TEST(RatioText, RoundsHalfAwayFromZeroOnTheExactRatioOfTwoCounts) {
+    constexpr qint64 max = std::numeric_limits<qint64>::max();
+    struct Case {
+        qint64 numerator;
+        qint64 denominator;
+        const char* number;   // numerator / denominator
+        const char* percent;  // numerator / denominator × 100
+    };
+    const Case cases[] = {
+        // Ties as a user works them out by hand, whatever the double of the ratio holds.
+        {167, 40, "4,18", "417,5%"},
+        {33, 8, "4,13", "412,5%"},
+        {23, 160, ",14", "14,38%"},
+        {1, 32, ",03", "3,13%"},
+        {1, 8, ",13", "12,5%"},
+        {1, 200, ",01", ",5%"},
+        {1, 20000, ",", ",01%"},
+        {199, 200, "1,", "99,5%"},
+        {1999, 200, "10,", "999,5%"},
+        // Below and above a tie.
+        {1, 201, ",", ",5%"},
+        {1, 199, ",01", ",5%"},
+        {2, 3, ",67", "66,67%"},
+        {1, 3, ",33", "33,33%"},
+        {1, 198, ",01", ",51%"},
+        {4, 38, ",11", "10,53%"},
+        // Whole numbers and nothing.
+        {0, 7, ",", ",%"},
+        {9, 3, "3,", "300,%"},
+        {1000, 25, "40,", "4000,%"},
+        {999, 25, "39,96", "3996,%"},
+        // The ends of 64 bits: exact, without overflow.
+        {max, 1, "9223372036854775807,", "922337203685477580700,%"},
+        {max, 2, "4611686018427387903,5", "461168601842738790350,%"},
+        {max, max, "1,", "100,%"},
+        {max - 1, max, "1,", "100,%"},
+        {1, max, ",", ",%"},
+        {max / 2, max, ",5", "50,%"},
+        {max / 2 + 1, max, ",5", "50,%"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.numerator << " / " << c.denominator);
+        EXPECT_EQ(views::ratioText(c.numerator, c.denominator, comma), u8(c.number));
+        EXPECT_EQ(views::ratioText(c.numerator, c.denominator, fullStop), underFullStop(c.number));
+        EXPECT_EQ(views::ratioPercentText(c.numerator, c.denominator, comma), u8(c.percent));
+        EXPECT_EQ(views::ratioPercentText(c.numerator, c.denominator, fullStop),
+                  underFullStop(c.percent));
+    }
+    // The double of 4.175 lies below the tie: only the ratio reads as by hand.
+    EXPECT_EQ(views::numberFormat(167.0 / 40, comma), u8("4,17"));
+}
+
+TEST(RatioText, AveragesAndPercentagesOfTheViewsGoByTheRatio) {
+    EXPECT_EQ(views::averageText(167, 40, comma), u8("4,18"));
+    EXPECT_EQ(views::averageText(33, 8, comma), u8("4,13"));
+    EXPECT_EQ(views::percentText(23, 160, comma), u8("14,38%"));
+    EXPECT_EQ(views::percentText(1, 32, comma), u8("3,13%"));
+    EXPECT_EQ(views::percentText(23, 160, fullStop), u8("14.38%"));
+}
+
+TEST(RatioText, RefusesANegativeNumeratorAndADenominatorBelowOne) {
+    const std::pair<qint64, qint64> cases[] = {{-1, 5}, {1, 0}, {0, 0}, {1, -3}};
+    for (const auto& [numerator, denominator] : cases) {
+        SCOPED_TRACE(testing::Message() << numerator << " / " << denominator);
+        EXPECT_THROW(views::ratioText(numerator, denominator, comma), std::domain_error);
+        EXPECT_THROW(views::ratioPercentText(numerator, denominator, comma), std::domain_error);
     }
 }
 

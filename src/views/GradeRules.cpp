@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -27,6 +28,19 @@ int exactPlaces(double value) {
     return std::clamp(std::numeric_limits<double>::digits - 1 - std::ilogb(value), 0, 1074);
 }
 
+// Adds one to the last digit, carrying as far as needed.
+void roundUp(std::string& digits) {
+    auto digit = digits.rbegin();
+    for (; digit != digits.rend() && *digit == '9'; ++digit) {
+        *digit = '0';
+    }
+    if (digit == digits.rend()) {
+        digits.insert(digits.begin(), '1');
+    } else {
+        ++*digit;
+    }
+}
+
 // The digits of value rounded half up to two places, integer part first, at least three.
 std::string hundredths(double value) {
     // Integer digits of the largest double, the point, every exact place.
@@ -43,17 +57,58 @@ std::string hundredths(double value) {
     digits.append(exact.substr(point + 1, 2));
     // The third place of the exact value decides: 5 and above, a tie included, rounds up.
     if (exact[point + 3] >= '5') {
-        auto digit = digits.rbegin();
-        for (; digit != digits.rend() && *digit == '9'; ++digit) {
-            *digit = '0';
-        }
-        if (digit == digits.rend()) {
-            digits.insert(digits.begin(), '1');
-        } else {
-            ++*digit;
-        }
+        roundUp(digits);
     }
     return digits;
+}
+
+// The next decimal digit of rest / d for rest < d, leaving the new remainder in rest. Ten
+// additions below d stand for 10 × rest, which could overflow.
+char nextDigit(std::uint64_t& rest, std::uint64_t d) {
+    std::uint64_t tenfold = 0;
+    char digit = '0';
+    for (int i = 0; i < 10; ++i) {
+        if (rest >= d - tenfold) {
+            tenfold = rest - (d - tenfold);
+            ++digit;
+        } else {
+            tenfold += rest;
+        }
+    }
+    rest = tenfold;
+    return digit;
+}
+
+// The digits of numerator / denominator × 10^shift rounded half away from zero to two places,
+// integer part first: exact long division, so 167 / 40 is the tie 4.175 it is by hand.
+std::string ratioHundredths(qint64 numerator, qint64 denominator, int shift) {
+    if (numerator < 0 || denominator <= 0) {
+        throw std::domain_error(
+            "number format: the ratio needs a numerator of at least 0 over a denominator above 0");
+    }
+    const auto d = static_cast<std::uint64_t>(denominator);
+    std::uint64_t rest = static_cast<std::uint64_t>(numerator) % d;
+    std::string digits = std::to_string(static_cast<std::uint64_t>(numerator) / d);
+    for (int place = 0; place < shift + 2; ++place) {
+        digits += nextDigit(rest, d);
+    }
+    if (rest >= d - rest) {  // what is left is half the denominator or more
+        roundUp(digits);
+    }
+    return digits;
+}
+
+// The number format of a value given by its digits to two places, integer part first.
+QString textOfHundredths(const std::string& digits, QStringView decimal) {
+    std::string_view whole(digits.data(), digits.size() - 2);
+    std::string_view fraction(digits.data() + whole.size(), 2);
+    whole.remove_prefix(std::min(whole.find_first_not_of('0'), whole.size()));
+    fraction = fraction.substr(0, fraction.find_last_not_of('0') + 1);
+
+    QString text = QString::fromLatin1(whole.data(), static_cast<qsizetype>(whole.size()));
+    text += decimal;
+    text += QLatin1StringView(fraction.data(), static_cast<qsizetype>(fraction.size()));
+    return text;
 }
 
 }  // namespace
@@ -98,34 +153,33 @@ QString numberFormat(double value, QStringView decimal) {
     if (!std::isfinite(value) || value < 0.0) {
         throw std::domain_error("number format: the value must be finite and not negative");
     }
-    const std::string digits = hundredths(std::fabs(value));  // fabs: -0 has no sign to print
-    std::string_view whole(digits.data(), digits.size() - 2);
-    std::string_view fraction(digits.data() + whole.size(), 2);
-    whole.remove_prefix(std::min(whole.find_first_not_of('0'), whole.size()));
-    fraction = fraction.substr(0, fraction.find_last_not_of('0') + 1);
-
-    QString text = QString::fromLatin1(whole.data(), static_cast<qsizetype>(whole.size()));
-    text += decimal;
-    text += QLatin1StringView(fraction.data(), static_cast<qsizetype>(fraction.size()));
-    return text;
+    return textOfHundredths(hundredths(std::fabs(value)), decimal);  // fabs: -0 has no sign
 }
 
 QString percentFormat(double value, QStringView decimal) {
     return numberFormat(value, decimal) + u'%';
 }
 
+QString ratioText(qint64 numerator, qint64 denominator, QStringView decimal) {
+    return textOfHundredths(ratioHundredths(numerator, denominator, 0), decimal);
+}
+
+QString ratioPercentText(qint64 numerator, qint64 denominator, QStringView decimal) {
+    return textOfHundredths(ratioHundredths(numerator, denominator, 2), decimal) + u'%';
+}
+
 QString averageText(qint32 sum, qint32 count, QStringView decimal) {
     if (count == 0) {
         return kNoAverageText.toString();
     }
-    return numberFormat(static_cast<double>(sum) / count, decimal);
+    return ratioText(sum, count, decimal);
 }
 
 QString percentText(qint32 absences, qint32 lessons, QStringView decimal) {
     if (absences == 0 || lessons < 1) {
         return kZeroPercentText.toString();
     }
-    return percentFormat(static_cast<double>(absences) / lessons * 100.0, decimal);
+    return ratioPercentText(absences, lessons, decimal);
 }
 
 SubjectTally SubjectTally::read(const store::GradeStore& store, qint32 group, qint32 student,

@@ -40,20 +40,31 @@ ClassifiedEntry classify(QStringView markCell);
 // Appends one blank, the entry as stored and one comma.
 void joinEntry(QString& joined, QStringView markCell);
 
-// Rounds half away from zero at the second decimal, on the exact value of the double; writes
-// the integer part without grouping (0 as nothing), the decimal symbol always, and at most two
-// decimals without trailing zeros: 4 «4,», 0.5 «,5», 4.125 «4,13». The same text serves the
-// patterns "#.##", "##.##", "###.##" and "####.##". Throws std::domain_error for a negative
-// or non-finite value, which no count of grades or lessons can give.
+// The number format: rounds half away from zero at the second decimal, writes the integer part
+// without grouping (0 as nothing), the decimal symbol always, and at most two decimals without
+// trailing zeros: 4 «4,», 0.5 «,5», 4.125 «4,13». The same text serves the patterns "#.##",
+// "##.##", "###.##" and "####.##".
+//
+// Of numerator / denominator, rounded on the exact ratio: 167 / 40 «4,18», 33 / 8 «4,13».
+// Every average and share of this program is such a ratio of two counts. Throws
+// std::domain_error for a negative numerator or a denominator below 1.
+QString ratioText(qint64 numerator, qint64 denominator, QStringView decimal);
+
+// numerator / denominator × 100 in the number format, rounded on the exact ratio, followed by
+// "%": 23 / 160 «14,38%», 1 / 32 «3,13%». Throws as ratioText does.
+QString ratioPercentText(qint64 numerator, qint64 denominator, QStringView decimal);
+
+// Of a value given as a double, rounded on the double's exact value (4.175 is stored just
+// below the tie and gives «4,17»). Throws std::domain_error for a negative or non-finite value.
 QString numberFormat(double value, QStringView decimal);
 
-// The number format followed by "%".
+// The number format of a double followed by "%".
 QString percentFormat(double value, QStringView decimal);
 
-// sum / count in the number format; "н\а" when count is 0.
+// sum / count by ratioText; "н\а" when count is 0.
 QString averageText(qint32 sum, qint32 count, QStringView decimal);
 
-// absences / lessons × 100 in the percentage format; "0%" when absences is 0 or lessons < 1.
+// absences / lessons × 100 by ratioPercentText; "0%" when absences is 0 or lessons < 1.
 QString percentText(qint32 absences, qint32 lessons, QStringView decimal);
 
 // One student's entries in one subject, read in entry order. Counts and joins every class, so
