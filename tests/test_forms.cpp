@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -752,6 +753,30 @@ TEST_F(FormsTest, AFailureInAHandlerRunByDoEventsIsTrappedThere) {
         EXPECT_EQ(window.log.contains(u"go done"_s), c.goesOn) << c.what;
         EXPECT_EQ(run.ended(), !c.goesOn) << c.what;
     }
+}
+
+TEST_F(FormsTest, AWindowShownBeforeAPassOfMessagesIsOnTheScreenWhenThePassReturns) {
+    QImage onScreen;
+    QRect label;
+    rt.dispatch([&] {
+        form.load();
+        form.lab1->setForeColor(QColor(0, 0, 255));
+        form.lab1->setFont({u"MS Sans Serif"_s, 18, true});
+        label = form.lab1->geometry();
+        form.show();
+        rt.doEvents();
+        // The work that follows the pass lets nothing paint: what the screen holds now is
+        // what the user sees meanwhile.
+        onScreen = testsupport::onScreen(*form.window());
+    });
+    ASSERT_FALSE(onScreen.isNull()) << "nothing of the window reached the screen";
+    int blue = 0;
+    for (int y = label.top(); y <= label.bottom(); ++y) {
+        for (int x = label.left(); x <= label.right(); ++x) {
+            blue += onScreen.pixelColor(x, y) == QColor(0, 0, 255) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(blue, 20);
 }
 
 TEST_F(FormsTest, AHandlerDispatchedFromQtsLoopInsideDoEventsIsOutermost) {

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/Failure.h"
@@ -370,7 +371,8 @@ TEST_F(ControlsTest, APictureIsDrawnOnTheWindowAndInAPictureBox) {
     });
     EXPECT_EQ(box->size(), QSize(50, 20));
     const QImage shown = w.grab().toImage();
-    EXPECT_EQ(shown.pixelColor(0, 0), QColor(Qt::green));
+    EXPECT_EQ(shown.pixelColor(0, 0), QColor(Qt::black));  // the single border over its edge
+    EXPECT_EQ(shown.pixelColor(1, 1), QColor(Qt::green));
     EXPECT_EQ(shown.pixelColor(39, 29), QColor(Qt::green));
     EXPECT_EQ(shown.pixelColor(41, 31), QColor(Qt::black));
     EXPECT_EQ(shown.pixelColor(80 + 49, 16 + 19), QColor(Qt::blue));
@@ -395,6 +397,112 @@ TEST_F(ControlsTest, ColoursAndTransparencyOfLabels) {
     const QImage shown = w.grab().toImage();
     EXPECT_EQ(shown.pixelColor(215, 15), QColor(255, 255, 0));  // opaque: its own back colour
     EXPECT_EQ(shown.pixelColor(215, 35), QColor(Qt::black));    // transparent: the window shows
+}
+
+TEST_F(ControlsTest, AWindowWithASingleBorderAndNoTitleBarShowsAOnePixelLine) {
+    struct Case {
+        const char* what;
+        std::function<void(forms::Window&)> set;
+        bool line;
+    };
+    const Case cases[] = {
+        {"no caption, no control box",
+         [](forms::Window& w) {
+             w.setCaption(QString());
+             w.setControlBox(false);
+             w.setBorder(forms::Border::FixedSingle);
+         },
+         true},
+        {"with its title bar", [](forms::Window& w) { w.setBorder(forms::Border::FixedSingle); },
+         false},
+        {"no border", [](forms::Window& w) { w.setBorder(forms::Border::None); }, false},
+        {"sizable", [](forms::Window&) {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        forms::Window& w = open([&](forms::Window& window) {
+            window.setCaption(u"Идет обновление базы"_s);
+            window.setClientSize(4950, 1305);
+            window.setBackColor(Qt::white);
+            c.set(window);
+        });
+        EXPECT_EQ(w.size(), QSize(330, 87));  // the client area all the same
+        const QImage shown = w.grab().toImage();
+        const QColor edge = c.line ? QColor(Qt::black) : QColor(Qt::white);
+        for (const QPoint at : {QPoint(0, 0), QPoint(165, 0), QPoint(329, 43), QPoint(329, 86),
+                                QPoint(165, 86), QPoint(0, 43)}) {
+            EXPECT_EQ(shown.pixelColor(at), edge) << at.x() << "," << at.y();
+        }
+        for (const QPoint at : {QPoint(1, 1), QPoint(328, 85), QPoint(165, 43)}) {
+            EXPECT_EQ(shown.pixelColor(at), QColor(Qt::white)) << at.x() << "," << at.y();
+        }
+    }
+}
+
+TEST_F(ControlsTest, AFrameDrawsItsCaptionOnItsTopLineWithItsButtonsInside) {
+    forms::Frame* frame = nullptr;
+    forms::OptionButton* first = nullptr;
+    forms::OptionButton* second = nullptr;
+    open([&](forms::Window& window) {
+        window.setBackColor(Qt::white);
+        frame = window.add<forms::Frame>(u"Рамка1"_s, 5160, 0, 2535, 615);
+        frame->setCaption(u"Выберите семестр"_s);
+        first = frame->add<forms::OptionButton>(u"Опция1"_s, 240, 240, 1335, 255);
+        first->setCaption(u"первый"_s);
+        second = frame->add<forms::OptionButton>(u"Опция2"_s, 1440, 240, 975, 195);
+        second->setCaption(u"второй"_s);
+    });
+    EXPECT_EQ(first->geometry(), QRect(16, 16, 89, 17));
+    EXPECT_EQ(second->geometry(), QRect(96, 16, 65, 13));
+    // The frame alone, without the buttons over it.
+    QImage shown(frame->size(), QImage::Format_RGB32);
+    shown.fill(Qt::white);
+    frame->render(&shown, QPoint(), QRegion(), QWidget::RenderFlags());
+    const auto dark = [&](int x, int y) { return qGray(shown.pixel(x, y)) < 160; };
+    const QFontMetrics metrics(frame->font());
+    const int line = metrics.height() / 2;
+    const int captionRight = 8 + metrics.horizontalAdvance(frame->caption());
+    // The top line runs right of the caption, and left of it; the caption breaks it.
+    EXPECT_TRUE(dark(frame->width() - 5, line));
+    EXPECT_TRUE(dark(3, line));
+    // The caption's letters reach above and below the line (the frame's bottom line aside).
+    int top = shown.height();
+    int bottom = -1;
+    for (int y = 0; y < shown.height() - 3; ++y) {
+        for (int x = 8; x < captionRight; ++x) {
+            if (dark(x, y)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    EXPECT_LT(top, line);
+    EXPECT_GT(bottom, line);
+    // The buttons stand inside, below the line and clear of the caption.
+    EXPECT_GT(first->geometry().top(), line);
+    EXPECT_GT(first->geometry().top(), bottom);
+    EXPECT_TRUE(frame->rect().contains(second->geometry()));
+}
+
+TEST_F(ControlsTest, AListCutsItsRowsAtItsEdge) {
+    forms::ListBox* list = nullptr;
+    open([&](forms::Window& window) {
+        list = window.add<forms::ListBox>(u"studLIST"_s, 120, 1200, 2415, 4545);
+        list->addItem(QString(60, QChar(u'Ш')), 1);
+    });
+    const QRect row = list->visualItemRect(list->item(0));
+    const int edge = list->viewport()->width() - 1;
+    ASSERT_GT(QFontMetrics(list->font()).horizontalAdvance(list->list(0)), edge);
+    const QImage shown = list->viewport()->grab().toImage();
+    // The last letters stand whole up to the edge: an elided row ends in "…", whose dots sit
+    // on the baseline and leave the upper half of the row empty there.
+    int inked = 0;
+    for (int x = edge - 6; x <= edge; ++x) {
+        for (int y = row.top() + 2; y < row.center().y(); ++y) {
+            inked += qGray(shown.pixel(x, y)) < 128 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inked, 2);
 }
 
 // A look at a whole window, as the user would see it (kept under /tmp, not in the project).

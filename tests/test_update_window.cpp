@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QTimer>
 
@@ -105,6 +106,14 @@ TEST_F(UpdateWindowTest, UpdateReadsEveryListedWorkbookWhicheverRowIsChosenBehin
     auto& update = openFromMain(p);
     auto& banner = p->form<frmOBNOVLEN>();
     bool bannerUpBeforeTheImport = false;
+    // Nothing paints during the import: what the banner holds on the screen as it goes is
+    // what the pass before the import painted.
+    QImage onScreen;
+    const testsupport::ShowHideWatch watch("frmOBNOVLEN", [&](bool shown) {
+        if (!shown) {
+            onScreen = testsupport::onScreen(*banner.window());
+        }
+    });
     p.handle([&] {
         update.combo1->setListIndex(2);
         // Runs in the one pass of pending window messages, before the import starts.
@@ -115,6 +124,16 @@ TEST_F(UpdateWindowTest, UpdateReadsEveryListedWorkbookWhicheverRowIsChosenBehin
     update.btnRENEW->click();
     ASSERT_THAT(p.errors, IsEmpty());
     EXPECT_TRUE(bannerUpBeforeTheImport);
+    ASSERT_FALSE(onScreen.isNull()) << "the banner had not reached the screen";
+    const QRect label = banner.Метка1->geometry();
+    int darkBlue = 0;
+    for (int y = label.top(); y <= label.bottom(); ++y) {
+        for (int x = label.left(); x <= label.right(); ++x) {
+            darkBlue += onScreen.pixelColor(x, y) == QColor(0, 0, 192) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(darkBlue, 100);
+    EXPECT_EQ(onScreen.pixelColor(0, 0), QColor(Qt::black));  // its single border
     EXPECT_TRUE(banner.isLoaded());
     EXPECT_FALSE(banner.isVisible());
     EXPECT_EQ(p.store().StudName(1, 1), "Антонов");

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include "import/frmRENEW.h"
 #include "store/frmGroup.h"
 #include "store/frmSPLAH.h"
 
@@ -35,7 +36,17 @@ void Program::Main() {
     store.CurStud = 1;
     store.CurGroup = 1;
     form<frmSPLAH>().showModal();
-    form<frmGroup>().show();
+    showMainWindow();
+}
+
+void Program::showMainWindow() {
+    auto& main = form<frmGroup>();
+    main.show();
+    // Shown first, from within that Load, the update window would stand behind the main
+    // window's three empty lists.
+    if (auto* update = existingForm<frmRENEW>(); update != nullptr && update->isVisible()) {
+        update->bringInFrontOf(main);
+    }
 }
 
 int Program::run() {

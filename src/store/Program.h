@@ -76,6 +76,9 @@ public:
     // The start procedure: the program's folder, the selection, the splash window until its
     // timer closes it, then the main window.
     void Main();
+    // The end of the start: shows the main window, whose Load reads the text database, and
+    // brings the update window in front of it when that Load found no database.
+    void showMainWindow();
     // Main, then the event loop until a window ends the program; returns the exit code.
     int run();
 

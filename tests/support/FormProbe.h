@@ -1,16 +1,21 @@
 #pragma once
 // What window tests look at and set up: the rows of a list and the numbers they carry, the
-// caption a control shows, a student's entries in the store, and the user's mouse on a list.
+// caption a control shows, a student's entries in the store, the user's mouse on a list, and
+// what the screen shows of a window.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QString>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -136,5 +141,37 @@ inline void userDoubleClick(forms::ListBox& list, int row) {
         QApplication::sendEvent(list.viewport(), mouseEvent(type, at).get());
     }
 }
+
+// What the screen holds of a window: the pixels it has painted and handed over, a null image
+// before it has painted anything.
+inline QImage onScreen(const QWidget& window) {
+    return QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage();
+}
+
+// Calls `noted` with true or false each time the program shows or hides the window of that
+// name, while the watch lives.
+class ShowHideWatch : public QObject {
+public:
+    ShowHideWatch(QString window, std::function<void(bool shown)> noted)
+        : window_(std::move(window)), noted_(std::move(noted)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~ShowHideWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    ShowHideWatch(const ShowHideWatch&) = delete;
+    ShowHideWatch& operator=(const ShowHideWatch&) = delete;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool showOrHide = event->type() == QEvent::Show || event->type() == QEvent::Hide;
+        if (showOrHide && !event->spontaneous() && watched->isWidgetType() &&
+            watched->objectName() == window_) {
+            noted_(event->type() == QEvent::Show);
+        }
+        return false;
+    }
+
+private:
+    QString window_;
+    std::function<void(bool)> noted_;
+};
 
 }  // namespace testsupport

@@ -30,7 +30,12 @@ TestProgram::TestProgram(store::Edition edition, const QString& folder, const QL
     auto recording = std::make_unique<RecordingLauncher>();
     launcher = recording.get();
     services.launcher = std::move(recording);
-    services.hooks.errorBox = [this](const QString&, const QString& text) { errors.append(text); };
+    services.hooks.errorBox = [this](const QString&, const QString& text) {
+        errors.append(text);
+        if (onError) {
+            onError(text);
+        }
+    };
     services.hooks.infoBox = [this](const QString&, const QString& text) { infos.append(text); };
     services.hooks.terminate = [this](int code) { exitCode = code; };
     program_ = std::make_unique<Program>(edition, std::move(services));
@@ -52,7 +57,7 @@ void TestProgram::start() {
         store.CurPredm = 1;
         store.CurStud = 1;
         store.CurGroup = 1;
-        program_->form<frmGroup>().show();
+        program_->showMainWindow();
     });
 }
 

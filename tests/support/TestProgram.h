@@ -59,6 +59,8 @@ public:
     bool ended() const { return exitCode.has_value(); }
 
     QStringList errors;
+    // Runs inside the standard error message, while the handler that failed waits for it.
+    std::function<void(const QString&)> onError;
     // The hints shown in information boxes.
     QStringList infos;
     std::optional<int> exitCode;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <qdrawutil.h>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -133,6 +134,23 @@ void OptionButton::setValue(bool on) {
 }
 
 Frame::Frame(Runtime& rt, QWidget* parent) : Widget(rt, parent), Container(rt, this) {}
+
+void Frame::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QFontMetrics metrics(font());
+    // An etched line through the middle of the caption's height, broken by the caption.
+    const QRect box = rect().adjusted(0, metrics.height() / 2, 0, 0);
+    qDrawShadeRect(&painter, box, palette(), true, 1, 0);
+    if (title().isEmpty()) {
+        return;
+    }
+    constexpr int kCaptionLeft = 8;
+    constexpr int kCaptionGap = 2;
+    const QRect text(kCaptionLeft, 0, metrics.horizontalAdvance(title()), metrics.height());
+    painter.fillRect(text.adjusted(-kCaptionGap, 0, kCaptionGap, 0), palette().window());
+    style()->drawItemText(&painter, text, Qt::AlignLeft | Qt::AlignTop, palette(), isEnabled(),
+                          title(), QPalette::WindowText);
+}
 
 Line::Line(Runtime& rt, QWidget* parent) : Widget(rt, parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -82,13 +82,21 @@ private:
     Handler click_;
 };
 
+// A frame draws its caption on its top line, as the desktop does; the controls it holds stand
+// at their places from its top-left corner.
 class Frame : public Widget<QGroupBox>, public Container {
     Q_OBJECT
 public:
     Frame(Runtime& rt, QWidget* parent);
 
-    void setCaption(const QString& caption) { setTitle(caption); }
+    void setCaption(const QString& caption) {
+        setTitle(caption);
+        update();
+    }
     QString caption() const { return title(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A line drawn between two points of its holder; the mouse passes through it.

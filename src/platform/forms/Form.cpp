@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
+
+#include <functional>
 
 #include <utility>
 
@@ -76,12 +79,15 @@ void Window::loadPicture(const QString& path) {
     setPicture(readPicture(path));
 }
 
-void Window::applyFlags() {
+bool Window::hasTitleBar() const {
     // As on the desktop, the title bar goes away when there is neither a caption nor a
     // control box to show in it.
-    const bool titleBar = border_ != Border::None && (!windowTitle().isEmpty() || controlBox_);
+    return border_ != Border::None && (!windowTitle().isEmpty() || controlBox_);
+}
+
+void Window::applyFlags() {
     Qt::WindowFlags flags = inTaskbar_ ? Qt::Window : Qt::Tool;
-    if (!titleBar) {
+    if (!hasTitleBar()) {
         flags |= Qt::FramelessWindowHint;
     } else {
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -164,9 +170,15 @@ void Window::hideEvent(QHideEvent* event) {
 
 void Window::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
+    QPainter painter(this);
     if (!picture_.isNull()) {
-        QPainter painter(this);
         painter.drawImage(0, 0, picture_);
+    }
+    // The window manager draws no frame without a title bar; the desktop's single border is
+    // then a line in the window frame colour.
+    if (border_ == Border::FixedSingle && !hasTitleBar()) {
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 }
 
@@ -182,6 +194,33 @@ public:
 
 private:
     F f_;
+};
+
+// Runs an action once, after the window system has first exposed a window.
+class AfterExpose : public QObject {
+public:
+    AfterExpose(QWindow& window, std::function<void()> action)
+        : QObject(&window), action_(std::move(action)) {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            // After the expose has been handled, so that the window stands before it acts.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    action_();
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> action_;
 };
 
 }  // namespace
@@ -222,10 +261,29 @@ void Form::showWindow() {
     }
     if (window_->isVisible()) {
         window_->raise();  // a window that comes up anew is in front already
+    } else {
+        rt_.comingUp(window_);
     }
     window_->placeOnFirstShow();
     window_->show();
     window_->activateWindow();
+}
+
+void Form::bringInFrontOf(const Form& other) {
+    const auto toFront = [window = QPointer<Window>(window_), &rt = rt_] {
+        Window* shown = window.data();
+        if (shown != nullptr && shown->isVisible() && !rt.ended()) {
+            shown->raise();
+            shown->activateWindow();
+        }
+    };
+    QWindow* behind = other.window_ != nullptr ? other.window_->windowHandle() : nullptr;
+    // Under X11 the window manager puts a window that it maps late in front of the others.
+    if (behind == nullptr || behind->isExposed() || !other.isVisible()) {
+        toFront();
+    } else {
+        new AfterExpose(*behind, toFront);
+    }
 }
 
 void Form::showModal() {

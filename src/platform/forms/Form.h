@@ -28,7 +28,8 @@ public:
     void setCaption(const QString& caption);
     QString caption() const { return windowTitle(); }
     void setClientSize(int widthTwips, int heightTwips);
-    // A fixed single border also takes the minimise and maximise buttons away.
+    // A fixed single border also takes the minimise and maximise buttons away. Without a title
+    // bar it is a one-pixel line drawn on the edge of the window.
     void setBorder(Border border);
     void setMinButton(bool on);
     void setMaxButton(bool on);
@@ -54,6 +55,7 @@ private:
     friend class Form;
     void placeOnFirstShow();
     void detachAll();
+    bool hasTitleBar() const;
     void applyFlags();
     void applySize();
 
@@ -84,6 +86,9 @@ public:
     void load();
     // Loads, then shows the window modeless and brings it to the front.
     void show();
+    // Raises and activates the window once `other` stands on the screen: at once when it does
+    // already, else as soon as the window system has put it there.
+    void bringInFrontOf(const Form& other);
     // Loads and shows the window, then waits until it has been hidden or unloaded.
     void showModal();
     // Hides the window; it keeps its controls and their contents.

@@ -1,8 +1,11 @@
 #include "platform/forms/Runtime.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QTimer>
+#include <QWindow>
 
 #include <exception>
 #include <utility>
@@ -26,6 +29,43 @@ private:
     int& value_;
     int saved_;
 };
+
+// How long a pass of messages waits for the window system to expose a window just shown.
+constexpr int kExposeWaitMs = 1000;
+
+// Ends a wait once its window has been exposed.
+class ExposeWatch : public QObject {
+public:
+    explicit ExposeWatch(QEventLoop& wait) : wait_(wait) {}
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Expose) {
+            wait_.quit();  // after this event, which paints the window
+        }
+        return false;
+    }
+
+private:
+    QEventLoop& wait_;
+};
+
+// Under X11 a new window is exposed only once the window manager has mapped it, often after
+// the pass of messages that follows its show; the work after the pass would leave it blank.
+// The user's input waits meanwhile, so that it is still handled once.
+void awaitExposed(QWindow& window) {
+    if (window.isExposed()) {
+        return;
+    }
+    QEventLoop wait;
+    ExposeWatch watch(wait);
+    window.installEventFilter(&watch);
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, &wait, &QEventLoop::quit);
+    bound.start(kExposeWaitMs);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    window.removeEventFilter(&watch);
+}
 
 }  // namespace
 
@@ -136,7 +176,34 @@ void Runtime::leaveIfEnded() const {
 }
 
 void Runtime::doEvents() {
-    runEventLoop([] { QCoreApplication::processEvents(); });
+    runEventLoop([this] {
+        QCoreApplication::processEvents();
+        paintComingUp();
+    });
+}
+
+void Runtime::comingUp(QWidget* window) {
+    comingUp_.emplace_back(window);
+}
+
+void Runtime::paintComingUp() {
+    const auto windows = std::exchange(comingUp_, {});
+    const auto visible = [](const QPointer<QWidget>& window) {
+        const QWidget* widget = window.data();
+        return widget != nullptr && widget->isVisible();
+    };
+    for (const QPointer<QWidget>& window : windows) {
+        if (!visible(window)) {
+            continue;
+        }
+        if (QWindow* handle = window.data()->windowHandle()) {
+            awaitExposed(*handle);
+        }
+        // The wait may have hidden or discarded it.
+        if (visible(window)) {
+            window.data()->repaint();
+        }
+    }
 }
 
 void Runtime::showError(const QString& text) {

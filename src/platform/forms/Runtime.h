@@ -1,7 +1,9 @@
 #pragma once
 // One run of the program: its title, the standard error message, the end of the program and
 // the rule that every event handler runs through dispatch(), so that no failure unwinds into Qt.
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 #include <vector>
@@ -51,7 +53,8 @@ public:
     // The statement "End": hides every window without running a handler, terminates the run
     // and, inside a handler, throws ProgramEnded so that no statement after it runs.
     void endProgram();
-    // Lets the pending window messages be handled once.
+    // Lets the pending window messages be handled once. A window shown since the last pass is
+    // painted on the screen when it returns, however late the window system exposes it.
     void doEvents();
     // The standard error message, titled with the program's title.
     void showError(const QString& text);
@@ -72,14 +75,18 @@ public:
     // Forms enrol for their lifetime so that the end of the program can hide their windows.
     void enrol(Form* form);
     void withdraw(Form* form);
+    // A form's window has come up on the screen: the next pass of messages paints it.
+    void comingUp(QWidget* window);
 
 private:
     void runOutermost(const Handler& handler);
     void finish(int code);
+    void paintComingUp();
 
     QString title_;
     Hooks hooks_;
     std::vector<Form*> forms_;
+    std::vector<QPointer<QWidget>> comingUp_;
     int depth_ = 0;
     bool ended_ = false;
     int exitCode_ = 0;
