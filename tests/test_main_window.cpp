@@ -2,19 +2,24 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "import/frmRENEW.h"
 #include "platform/forms/Forms.h"
 #include "records/frmNFO.h"
 #include "store/TextDatabase.h"
 #include "store/frmGroup.h"
 #include "store/frmSPLAH.h"
 #include "store/frmWAIT.h"
+#include "views/frmALLstud.h"
+#include "views/frmOne.h"
 #include "support/FormProbe.h"
 #include "support/TestProgram.h"
 #include "support/XlsFixture.h"
@@ -24,8 +29,11 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using testsupport::checkControls;
 using testsupport::numbers;
+using testsupport::belowTheRows;
 using testsupport::rows;
 using testsupport::TestProgram;
+using testsupport::userClick;
+using testsupport::userClickAt;
 
 namespace {
 
@@ -111,6 +119,17 @@ TEST_F(MainWindowTest, StartListsGroupsAndGroupOneWithoutExpelledStudentsAndNoth
     EXPECT_TRUE(p->form<frmWAIT>().isLoaded());  // the banner stays loaded, hidden
 }
 
+TEST_F(MainWindowTest, TheHiddenDateLineReadsTheDatabasesTimeInFull) {
+    QFile base(store::basePath(folder()));
+    ASSERT_TRUE(base.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(base.setFileTime(QDateTime(QDate(2026, 10, 5), QTime(14, 3, 7)),
+                                 QFileDevice::FileModificationTime));
+    base.close();
+    TestProgram p(Edition::Current, folder());
+    p.start();
+    EXPECT_EQ(main(p).lblLREF->caption(), "Дата последнего обновления: 05.10.2026 14:03:07");
+}
+
 TEST_F(MainWindowTest, ExpulsionFlagsAreTrimmedAndComparedExactly) {
     TestProgram p(Edition::Current, folder());
     p.start();
@@ -150,6 +169,98 @@ TEST_F(MainWindowTest, ClickingAGroupRefillsBothListsAndKeepsStudentAndSubject) 
     EXPECT_EQ(w.StudLIST->listIndex(), -1);
 }
 
+TEST_F(MainWindowTest, ChoosingAStudentRightAfterAGroupShowsTheKeptNumberInTheNewGroup) {
+    TestProgram p(Edition::Current, folder());
+    p.start();
+    auto& w = main(p);
+    userClick(*w.StudLIST, 2);  // Григорьев, student 4 of group 1
+    userClick(*w.GroupLIST, 1);
+    ASSERT_EQ(p.store().CurStud, 4);
+    p.store().setStudName(3, 4, QStringLiteral("Жуков"));  // student 4 of group 3, unlisted
+    w.btnSTUD->click();
+    auto& view = p->form<frmOne>();
+    ASSERT_TRUE(view.isVisible());
+    EXPECT_EQ(view.studNAME1->caption(), "Жуков");
+    EXPECT_THAT(rows(view.predmetLIST), ElementsAre("ИнЯз", "Электроника"));
+}
+
+TEST_F(MainWindowTest, AClickOnTheStillSelectedStudentChoosesItAgainAfterTheViewStepped) {
+    TestProgram p(Edition::Current, folder());
+    p.start();
+    auto& w = main(p);
+    userClick(*w.StudLIST, 0);
+    w.btnSTUD->click();
+    auto& view = p->form<frmOne>();
+    view.btnNEXT->click();
+    view.btnNEXT->click();
+    ASSERT_EQ(view.studNAME1->caption(), "Григорьев");
+    view.btnRETURN->click();
+    ASSERT_EQ(w.StudLIST->listIndex(), 0);  // still highlighted
+    userClick(*w.StudLIST, 0);
+    EXPECT_EQ(p.store().CurStud, 1);
+    w.btnSTUD->click();
+    EXPECT_EQ(view.studNAME1->caption(), "Антонов");
+}
+
+TEST_F(MainWindowTest, AClickOnTheStillSelectedSubjectChoosesItAgainAfterTheGroupView) {
+    TestProgram p(Edition::Current, folder());
+    p.start();
+    auto& w = main(p);
+    userClick(*w.PredmetLIST, 0);
+    w.btnGroup->click();
+    auto& view = p->form<frmALLstud>();
+    userClick(*view.PredmetLIST, 1);
+    ASSERT_EQ(p.store().CurPredm, 3);
+    view.btnRETURN->click();
+    ASSERT_EQ(w.PredmetLIST->listIndex(), 0);
+    userClick(*w.PredmetLIST, 0);
+    EXPECT_EQ(p.store().CurPredm, 1);
+    w.btnGroup->click();
+    EXPECT_EQ(view.PredmetLIST->listIndex(), 0);
+    EXPECT_EQ(p.errors, QStringList());
+}
+
+TEST_F(MainWindowTest, AClickOnTheStillSelectedGroupListsItAnewFromTheUpdatedTables) {
+    testsupport::XlsBook book;
+    book.sheet(QStringLiteral("INFO")).text(2, 1, QStringLiteral("Химия"));
+    book.sheet(QStringLiteral("Химия"))
+        .text(2, 3, QStringLiteral("01.09"))
+        .text(3, 2, QStringLiteral("Жуков"))
+        .number(3, 3, 5);
+    book.write(folder() + "/data/EXCEL/ДРН-119.xls");
+    TestProgram p(Edition::Current, folder());
+    p.start();
+    auto& w = main(p);
+    userClick(*w.GroupLIST, 0);
+    w.btnRENEW->click();
+    auto& update = p->form<frmRENEW>();
+    update.btnRENEW->click();
+    update.btnCANCEL->click();
+    ASSERT_THAT(p.errors, IsEmpty());
+    // Back as it was hidden: the lists still show the start's tables.
+    EXPECT_THAT(rows(w.StudLIST), ElementsAre("Антонов", "Васильев", "Григорьев"));
+    ASSERT_EQ(w.GroupLIST->listIndex(), 0);
+    userClick(*w.GroupLIST, 0);
+    EXPECT_THAT(rows(w.GroupLIST), ElementsAre("ДРН-119", "ДРН-121"));
+    // The import wrote its student over student 1 and its subjects over the old ones; the
+    // expulsion flags stay those of the start.
+    EXPECT_THAT(rows(w.StudLIST), ElementsAre("Жуков", "Васильев", "Григорьев"));
+    EXPECT_THAT(rows(w.PredmetLIST), ElementsAre("Химия"));
+}
+
+TEST_F(MainWindowTest, AClickBelowTheStudentsKeepsTheStudentForTheRecord) {
+    TestProgram p(Edition::Current, folder());
+    p.start();
+    auto& w = main(p);
+    userClick(*w.StudLIST, 1);
+    userClickAt(*w.StudLIST, belowTheRows(*w.StudLIST));
+    EXPECT_EQ(w.StudLIST->listIndex(), 1);
+    EXPECT_EQ(p.store().CurStud, 3);
+    w.cmdNfo->click();
+    EXPECT_THAT(p.infos, IsEmpty());
+    EXPECT_THAT(p.errors, IsEmpty());
+}
+
 TEST_F(MainWindowTest, TheEarlierEditionListsEveryNamedStudent) {
     TestProgram p(Edition::Earlier, folder());
     p.start();
@@ -158,6 +269,29 @@ TEST_F(MainWindowTest, TheEarlierEditionListsEveryNamedStudent) {
     EXPECT_THAT(numbers(w.StudLIST), ElementsAre(1, 2, 3, 4));
     EXPECT_EQ(w.Метка1->caption(), "Дата последнего обновления: 5.10.2003");
     EXPECT_EQ(w.lblLREF, nullptr);
+}
+
+TEST_F(MainWindowTest, AStudentWithoutANameEndsTheGroupsExpulsionFlags) {
+    // Student 2 of group 1 loses its name: the flags of students 3 and 4 stay empty.
+    testsupport::writeBase(folder(), Edition::Current, [](store::GradeStore& s) {
+        s.setGroupName(1, QStringLiteral("ДРН-119"));
+        s.setStudName(1, 1, QStringLiteral("Антонов"));
+        s.setStudName(1, 3, QStringLiteral("Васильев"));
+        s.setStudName(1, 4, QStringLiteral("Григорьев"));
+    });
+    writePersonal(folder(), QStringLiteral("ДРН-119"),
+                  {{QStringLiteral("Антонов"), QStringLiteral("да")},
+                   {QStringLiteral("Борисов"), QStringLiteral("да")},
+                   {QStringLiteral("Васильев"), QStringLiteral("да")},
+                   {QStringLiteral("Григорьев"), QStringLiteral("да")}});
+    TestProgram p(Edition::Current, folder());
+    p.start();
+    ASSERT_THAT(p.errors, IsEmpty());
+    EXPECT_EQ(p.store().Otchislen(1, 1), "да");
+    EXPECT_EQ(p.store().Otchislen(1, 3), "");
+    EXPECT_EQ(p.store().Otchislen(1, 4), "");
+    EXPECT_THAT(rows(main(p).StudLIST), ElementsAre("Васильев", "Григорьев"));
+    EXPECT_THAT(numbers(main(p).StudLIST), ElementsAre(3, 4));
 }
 
 TEST_F(MainWindowTest, ExitEndsTheProgramAndNoFurtherEventRuns) {
@@ -194,14 +328,14 @@ TEST_F(MainWindowTest, AMissingPersonalDataWorkbookEndsTheStartWithAMessageNamin
     EXPECT_FALSE(main(p).isVisible());
 }
 
-TEST_F(MainWindowTest, InformationWithoutAStudentRowAsksForOne) {
+TEST_F(MainWindowTest, InformationWithoutAStudentRowAsksForOneInAnInformationBox) {
     TestProgram p(Edition::Current, folder());
     p.start();
     main(p).cmdNfo->click();
+    EXPECT_EQ(p.infos, QStringList{"Выберите студента в списке «Студенты»."});
     EXPECT_THAT(p.errors, IsEmpty());
-    ASSERT_EQ(p.infos.size(), 1);
-    EXPECT_EQ(p.infos[0], "Выберите студента в списке «Студенты».");
     EXPECT_FALSE(p.ended());
+    EXPECT_TRUE(main(p).isVisible());
     EXPECT_EQ(p->existingForm<frmNFO>(), nullptr);
 }
 
@@ -216,6 +350,57 @@ TEST(MainWindowStart, WithoutATextDatabaseTheListsStayEmptyAndNoWorkbookIsNeeded
     EXPECT_EQ(w.StudLIST->listCount(), 0);
     EXPECT_EQ(w.PredmetLIST->listCount(), 0);
     EXPECT_EQ(w.lblLREF->caption(), "Дата последнего обновления: 00:00:00");
+}
+
+namespace {
+
+// The program's windows in the order they came to the front: shown anew, or raised.
+class FrontWatch : public QObject {
+public:
+    FrontWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    ~FrontWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    FrontWatch(const FrontWatch&) = delete;
+    FrontWatch& operator=(const FrontWatch&) = delete;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        if (widget != nullptr && widget->isWindow() && widget->objectName().startsWith("frm") &&
+            ((event->type() == QEvent::Show && !event->spontaneous()) ||
+             event->type() == QEvent::ZOrderChange)) {
+            fronts.append(widget->objectName());
+        }
+        return false;
+    }
+
+    QStringList fronts;
+};
+
+}  // namespace
+
+TEST(MainWindowStart, WithoutATextDatabaseTheUpdateWindowComesInFrontOfTheMainWindow) {
+    TestProgram p;
+    testsupport::makeDataFolders(p.folder());
+    FrontWatch watch;
+    p.start();
+    TestProgram::settle(50);
+    ASSERT_THAT(p.errors, IsEmpty());
+    auto& main = p->form<frmGroup>();
+    auto& update = p->form<frmRENEW>();
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_TRUE(update.isVisible());
+    // Both come up in their order, then the update window is raised over the main window.
+    EXPECT_THAT(watch.fronts, ElementsAre("frmWAIT", "frmRENEW", "frmGroup", "frmRENEW"));
+    EXPECT_EQ(QApplication::activeWindow(), update.window());
+}
+
+TEST(MainWindowStart, WithATextDatabaseTheMainWindowStandsInFrontAlone) {
+    TestProgram p;
+    FrontWatch watch;
+    p.startWithBase();
+    TestProgram::settle(50);
+    EXPECT_THAT(watch.fronts, ElementsAre("frmWAIT", "frmGroup"));
+    EXPECT_EQ(QApplication::activeWindow(), p->form<frmGroup>().window());
+    EXPECT_EQ(p->existingForm<frmRENEW>(), nullptr);
 }
 
 TEST(MainWindowStart, ADamagedDatabaseIsReportedAndLeavesTheTablesEmpty) {
@@ -264,6 +449,84 @@ TEST(SplashWindow, EachEditionHasItsSizeTimerAndPicture) {
             EXPECT_EQ(splash.Рисунок1->size(), splash.Рисунок1->picture().size());
         }
     }
+}
+
+TEST(WaitBanner, StandsWhileTheDatabaseIsReadAndStaysLoadedHidden) {
+    for (Edition edition : {Edition::Current, Edition::Earlier}) {
+        TestProgram p(edition);
+        testsupport::makeDataFolders(p.folder());
+        testsupport::writeBase(p.folder(), edition, [](store::GradeStore& s) {
+            s.setGroupName(1, QStringLiteral("ДРН-119"));
+        });
+        const QString personal = p.folder() + "/data/info/ДРН-119";
+        ASSERT_TRUE(QDir().mkpath(personal));
+        testsupport::XlsBook book;
+        book.sheet(QStringLiteral("Лист1")).text(1, 1, QStringLiteral("ФИО"));
+        book.write(personal + "/ДРН-119.xls");
+        // Each time the banner comes up or goes, with the first group's name as it stands.
+        QStringList log;
+        const testsupport::ShowHideWatch watch("frmWAIT", [&](bool shown) {
+            log.append((shown ? "shown, group 1: " : "hidden, group 1: ") + p.store().GroupName(1));
+        });
+        p.start();
+        ASSERT_THAT(p.errors, IsEmpty());
+        EXPECT_THAT(log, ElementsAre("shown, group 1: ", "hidden, group 1: ДРН-119"));
+        auto& banner = p->form<frmWAIT>();
+        EXPECT_TRUE(banner.isLoaded());
+        EXPECT_FALSE(banner.isVisible());
+    }
+}
+
+TEST(WaitBanner, IsPaintedWithItsBlueLineBeforeTheReadStarts) {
+    TestProgram p;
+    testsupport::makeDataFolders(p.folder());
+    QFile base(p.folder() + "/data/base/base.txt");
+    ASSERT_TRUE(base.open(QIODevice::WriteOnly));
+    base.write("ДРН\r\n");  // too short: the read stops with its message while the banner stands
+    base.close();
+    bool up = false;
+    QImage onScreen;
+    p.onError = [&](const QString&) {
+        const QWidget* window = p->form<frmWAIT>().window();
+        up = window->isVisible();
+        onScreen = testsupport::onScreen(*window);
+    };
+    p.start();
+    ASSERT_EQ(p.errors.size(), 1);
+    EXPECT_TRUE(up);
+    ASSERT_FALSE(onScreen.isNull()) << "the banner had not reached the screen";
+
+    auto& banner = p->form<frmWAIT>();
+    QWidget* window = banner.window();
+    EXPECT_EQ(window->size(), QSize(247, 101));
+    EXPECT_TRUE(window->windowTitle().isEmpty());
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+    testsupport::checkControls(window, {{.name = "Метка1",
+                                         .place = {600, 240, 2655, 1095},
+                                         .caption = "Читаю базу . Подождите...",
+                                         .pointSize = 18,
+                                         .bold = true}});
+    const QColor blue(0, 0, 255);
+    EXPECT_EQ(banner.Метка1->palette().color(QPalette::WindowText), blue);
+    EXPECT_EQ(banner.Метка1->font().families().value(0), "MS Sans Serif");
+    // Both lines of the caption are on the screen in blue, within the label.
+    const QRect label = banner.Метка1->geometry();
+    std::vector<int> blueRows;
+    for (int y = 0; y < onScreen.height(); ++y) {
+        for (int x = 0; x < onScreen.width(); ++x) {
+            if (onScreen.pixelColor(x, y) == blue) {
+                EXPECT_TRUE(label.contains(x, y)) << x << "," << y;
+                if (blueRows.empty() || blueRows.back() != y) {
+                    blueRows.push_back(y);
+                }
+            }
+        }
+    }
+    ASSERT_FALSE(blueRows.empty());
+    EXPECT_GT(blueRows.back() - blueRows.front(), 30);  // two lines of 18-point text
+    // Its single border.
+    EXPECT_EQ(onScreen.pixelColor(0, 0), QColor(Qt::black));
+    EXPECT_EQ(onScreen.pixelColor(246, 100), QColor(Qt::black));
 }
 
 TEST(MainWindowLayout, TheCurrentEditionsControls) {
