@@ -225,6 +225,24 @@ TEST(GroupViewWindow, AnExpelledStudentChosenHereIsTheOneTheStudentViewShows) {
     EXPECT_EQ(student.studNAME1->caption(), "Григорьев");
 }
 
+TEST(GroupViewWindow, AClickOnTheMainWindowsStillSelectedSubjectChoosesItAgain) {
+    TestProgram p(Edition::Earlier);  // no personal-data workbook read at the start
+    p.startWithBase(fillGroup);
+    auto& main = p->form<frmGroup>();
+    testsupport::userClick(*main.PredmetLIST, 0);
+    main.btnGroup->click();
+    auto& v = p->form<frmALLstud>();
+    testsupport::userClick(*v.PredmetLIST, 1);
+    ASSERT_EQ(p.store().CurPredm, 3);
+    v.btnRETURN->click();
+    ASSERT_EQ(main.PredmetLIST->listIndex(), 0);  // still highlighted
+    testsupport::userClick(*main.PredmetLIST, 0);
+    EXPECT_EQ(p.store().CurPredm, 1);
+    main.btnGroup->click();
+    EXPECT_EQ(v.PredmetLIST->listIndex(), 0);
+    EXPECT_THAT(p.errors, IsEmpty());
+}
+
 TEST(GroupViewWindow, ExitEndsTheProgram) {
     TestProgram p;
     p.startWithBase();

@@ -18,7 +18,6 @@
 #include "store/frmGroup.h"
 #include "store/frmSPLAH.h"
 #include "store/frmWAIT.h"
-#include "views/frmALLstud.h"
 #include "views/frmOne.h"
 #include "support/FormProbe.h"
 #include "support/TestProgram.h"
@@ -182,70 +181,6 @@ TEST_F(MainWindowTest, ChoosingAStudentRightAfterAGroupShowsTheKeptNumberInTheNe
     ASSERT_TRUE(view.isVisible());
     EXPECT_EQ(view.studNAME1->caption(), "Жуков");
     EXPECT_THAT(rows(view.predmetLIST), ElementsAre("ИнЯз", "Электроника"));
-}
-
-TEST_F(MainWindowTest, AClickOnTheStillSelectedStudentChoosesItAgainAfterTheViewStepped) {
-    TestProgram p(Edition::Current, folder());
-    p.start();
-    auto& w = main(p);
-    userClick(*w.StudLIST, 0);
-    w.btnSTUD->click();
-    auto& view = p->form<frmOne>();
-    view.btnNEXT->click();
-    view.btnNEXT->click();
-    ASSERT_EQ(view.studNAME1->caption(), "Григорьев");
-    view.btnRETURN->click();
-    ASSERT_EQ(w.StudLIST->listIndex(), 0);  // still highlighted
-    userClick(*w.StudLIST, 0);
-    EXPECT_EQ(p.store().CurStud, 1);
-    w.btnSTUD->click();
-    EXPECT_EQ(view.studNAME1->caption(), "Антонов");
-}
-
-TEST_F(MainWindowTest, AClickOnTheStillSelectedSubjectChoosesItAgainAfterTheGroupView) {
-    TestProgram p(Edition::Current, folder());
-    p.start();
-    auto& w = main(p);
-    userClick(*w.PredmetLIST, 0);
-    w.btnGroup->click();
-    auto& view = p->form<frmALLstud>();
-    userClick(*view.PredmetLIST, 1);
-    ASSERT_EQ(p.store().CurPredm, 3);
-    view.btnRETURN->click();
-    ASSERT_EQ(w.PredmetLIST->listIndex(), 0);
-    userClick(*w.PredmetLIST, 0);
-    EXPECT_EQ(p.store().CurPredm, 1);
-    w.btnGroup->click();
-    EXPECT_EQ(view.PredmetLIST->listIndex(), 0);
-    EXPECT_EQ(p.errors, QStringList());
-}
-
-TEST_F(MainWindowTest, AClickOnTheStillSelectedGroupListsItAnewFromTheUpdatedTables) {
-    testsupport::XlsBook book;
-    book.sheet(QStringLiteral("INFO")).text(2, 1, QStringLiteral("Химия"));
-    book.sheet(QStringLiteral("Химия"))
-        .text(2, 3, QStringLiteral("01.09"))
-        .text(3, 2, QStringLiteral("Жуков"))
-        .number(3, 3, 5);
-    book.write(folder() + "/data/EXCEL/ДРН-119.xls");
-    TestProgram p(Edition::Current, folder());
-    p.start();
-    auto& w = main(p);
-    userClick(*w.GroupLIST, 0);
-    w.btnRENEW->click();
-    auto& update = p->form<frmRENEW>();
-    update.btnRENEW->click();
-    update.btnCANCEL->click();
-    ASSERT_THAT(p.errors, IsEmpty());
-    // Back as it was hidden: the lists still show the start's tables.
-    EXPECT_THAT(rows(w.StudLIST), ElementsAre("Антонов", "Васильев", "Григорьев"));
-    ASSERT_EQ(w.GroupLIST->listIndex(), 0);
-    userClick(*w.GroupLIST, 0);
-    EXPECT_THAT(rows(w.GroupLIST), ElementsAre("ДРН-119", "ДРН-121"));
-    // The import wrote its student over student 1 and its subjects over the old ones; the
-    // expulsion flags stay those of the start.
-    EXPECT_THAT(rows(w.StudLIST), ElementsAre("Жуков", "Васильев", "Григорьев"));
-    EXPECT_THAT(rows(w.PredmetLIST), ElementsAre("Химия"));
 }
 
 TEST_F(MainWindowTest, AClickBelowTheStudentsKeepsTheStudentForTheRecord) {

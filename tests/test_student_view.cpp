@@ -342,6 +342,25 @@ TEST(StudentViewRows, AClickOnAnyColumnBringsAllSixToItsRow) {
     EXPECT_THAT(p.errors, IsEmpty());
 }
 
+TEST(StudentViewRows, TheUsersClicksKeepTheSixColumnsOnOneRow) {
+    TestProgram p;
+    fillGroup(p.store());
+    auto& v = openView(p, 1);
+    const std::vector<forms::ListBox*> all = {v.predmetLIST, v.lstAD,      v.nbLIST,
+                                              v.nbLISTPROP,  v.ocenkiLIST, v.averLIST};
+    testsupport::userClick(*v.nbLIST, 1);
+    // Below the rows of any column, and again on the row they stand on.
+    for (forms::ListBox* list : all) {
+        testsupport::userClickAt(*list, testsupport::belowTheRows(*list));
+        testsupport::userClick(*list, 1);
+    }
+    for (const forms::ListBox* list : all) {
+        EXPECT_EQ(list->listIndex(), 1) << list->objectName().toStdString();
+        EXPECT_TRUE(list->item(1)->isSelected()) << list->objectName().toStdString();
+    }
+    EXPECT_THAT(p.errors, IsEmpty());
+}
+
 TEST(StudentViewRows, SliOnARowThatDoesNotExistStopsWithAMessage) {
     TestProgram p;
     fillGroup(p.store());
@@ -392,6 +411,26 @@ TEST(StudentViewWindow, ChoosingAStudentOpensTheViewAndReturningBringsTheMainWin
         EXPECT_TRUE(v.btnPREV->isEnabled());
         EXPECT_THAT(p.errors, IsEmpty());
     }
+}
+
+TEST(StudentViewWindow, AClickOnTheStillSelectedStudentChoosesItAgainAfterTheViewStepped) {
+    // The earlier edition reads no personal-data workbook at the start.
+    TestProgram p(Edition::Earlier);
+    p.startWithBase(fillGroup);
+    auto& main = p->form<frmGroup>();
+    testsupport::userClick(*main.StudLIST, 0);
+    main.btnSTUD->click();
+    auto& v = p->form<frmOne>();
+    v.btnNEXT->click();
+    v.btnNEXT->click();
+    ASSERT_EQ(v.studNAME1->caption(), "Васильев");
+    v.btnRETURN->click();
+    ASSERT_EQ(main.StudLIST->listIndex(), 0);  // still highlighted
+    testsupport::userClick(*main.StudLIST, 0);
+    EXPECT_EQ(p.store().CurStud, 1);
+    main.btnSTUD->click();
+    EXPECT_EQ(v.studNAME1->caption(), "Антонов");
+    EXPECT_THAT(p.errors, IsEmpty());
 }
 
 TEST(StudentViewWindow, ExitEndsTheProgram) {

@@ -232,6 +232,31 @@ TEST_F(UpdateWindowTest, CancelShowsTheMainWindowAndUnloadsTheUpdateWindowWhichL
     EXPECT_THAT(rows(update.combo1), ElementsAre("Все группы", "ДРН-119.xls"));
 }
 
+TEST_F(UpdateWindowTest, AClickOnTheStillSelectedGroupAfterAnUpdateListsItFromTheNewTables) {
+    // The earlier edition: no personal-data workbook is read at the start.
+    testsupport::writeBase(folder(), Edition::Earlier, [](store::GradeStore& s) {
+        s.setGroupName(1, QStringLiteral("ДРН-119"));
+        s.setStudName(1, 1, QStringLiteral("Антонов"));
+        s.setPredmName(1, 1, QStringLiteral("Физика"));
+    });
+    writeGradeBook(excel() + "/ДРН-119.xls", QStringLiteral("Борисов"));
+    TestProgram p(Edition::Earlier, folder());
+    p.start();
+    auto& main = p->form<frmGroup>();
+    testsupport::userClick(*main.GroupLIST, 0);
+    main.btnRENEW->click();
+    auto& update = p->form<frmRENEW>();
+    update.btnRENEW->click();
+    update.btnCANCEL->click();
+    ASSERT_THAT(p.errors, IsEmpty());
+    // Back as it was hidden: the start's lists, the group row still selected.
+    EXPECT_THAT(rows(main.StudLIST), ElementsAre("Антонов"));
+    ASSERT_EQ(main.GroupLIST->listIndex(), 0);
+    testsupport::userClick(*main.GroupLIST, 0);
+    EXPECT_THAT(rows(main.StudLIST), ElementsAre("Борисов"));
+    EXPECT_THAT(rows(main.PredmetLIST), ElementsAre("Химия"));
+}
+
 TEST_F(UpdateWindowTest, TheCloseBoxShowsTheMainWindowAgain) {
     TestProgram p(Edition::Current, folder());
     auto& update = openFromMain(p);
