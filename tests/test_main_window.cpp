@@ -6,8 +6,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -18,17 +18,17 @@
 #include "store/frmGroup.h"
 #include "store/frmSPLAH.h"
 #include "store/frmWAIT.h"
-#include "views/frmOne.h"
 #include "support/FormProbe.h"
 #include "support/TestProgram.h"
 #include "support/XlsFixture.h"
+#include "views/frmOne.h"
 
 using store::Edition;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using testsupport::belowTheRows;
 using testsupport::checkControls;
 using testsupport::numbers;
-using testsupport::belowTheRows;
 using testsupport::rows;
 using testsupport::TestProgram;
 using testsupport::userClick;

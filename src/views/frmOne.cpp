@@ -202,9 +202,10 @@ void frmOne::fill() {
         totalLessons += lessons;
     }
     // Written from the totals of every kept subject, so a fill that keeps none reads 0%.
-    lbl21->setCaption(kPercentLine + (totalLessons < 1 ? views::kZeroPercentText.toString()
-                                                       : views::ratioPercentText(
-                                                             totalAbsences, totalLessons, decimal)));
+    lbl21->setCaption(kPercentLine +
+                      (totalLessons < 1
+                           ? views::kZeroPercentText.toString()
+                           : views::ratioPercentText(totalAbsences, totalLessons, decimal)));
     ALL_propuski->setCaption(QStringLiteral("Всего пропущено занятий: ") +
                              QString::number(totalAbsences));
     // A percentage that rounds to nothing reads 0%, under any decimal symbol. The earlier

@@ -1,11 +1,11 @@
 #include "platform/forms/Controls.h"
 
+#include <qdrawutil.h>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
-#include <qdrawutil.h>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
