@@ -314,7 +314,7 @@ TEST(StudentViewSteps, NextAndPreviousSkipExpelledStudentsAndStopAtTheEnds) {
     }
 }
 
-TEST(StudentViewRows, AClickOnAnyColumnBringsAllSixToItsRow) {
+TEST(StudentViewRows, AClickOnAnyColumnBringsAllSixToItsRowAndAClickBelowTheRowsKeepsIt) {
     TestProgram p;
     fillGroup(p.store());
     auto& v = openView(p, 1);
@@ -339,17 +339,8 @@ TEST(StudentViewRows, AClickOnAnyColumnBringsAllSixToItsRow) {
     for (const forms::ListBox* list : all) {
         EXPECT_EQ(list->listIndex(), 1);
     }
-    EXPECT_THAT(p.errors, IsEmpty());
-}
-
-TEST(StudentViewRows, TheUsersClicksKeepTheSixColumnsOnOneRow) {
-    TestProgram p;
-    fillGroup(p.store());
-    auto& v = openView(p, 1);
-    const std::vector<forms::ListBox*> all = {v.predmetLIST, v.lstAD,      v.nbLIST,
-                                              v.nbLISTPROP,  v.ocenkiLIST, v.averLIST};
-    testsupport::userClick(*v.nbLIST, 1);
-    // Below the rows of any column, and again on the row they stand on.
+    // The user's clicks below the rows of any column, and on the row they all stand on, keep
+    // every column there.
     for (forms::ListBox* list : all) {
         testsupport::userClickAt(*list, testsupport::belowTheRows(*list));
         testsupport::userClick(*list, 1);
