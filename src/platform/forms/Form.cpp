@@ -9,11 +9,10 @@
 #include <QScreen>
 #include <QWindow>
 
-#include <functional>
-
 #include <utility>
 
 #include "platform/forms/Controls.h"
+#include "platform/forms/Expose.h"
 
 namespace forms {
 
@@ -196,33 +195,6 @@ private:
     F f_;
 };
 
-// Runs an action once, after the window system has first exposed a window.
-class AfterExpose : public QObject {
-public:
-    AfterExpose(QWindow& window, std::function<void()> action)
-        : QObject(&window), action_(std::move(action)) {
-        window.installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
-            watched->removeEventFilter(this);
-            // After the expose has been handled, so that the window stands before it acts.
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    action_();
-                    deleteLater();
-                },
-                Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> action_;
-};
-
 }  // namespace
 
 Form::Form(Runtime& rt, QString name) : rt_(rt), name_(std::move(name)) {
@@ -282,7 +254,7 @@ void Form::bringInFrontOf(const Form& other) {
     if (behind == nullptr || behind->isExposed() || !other.isVisible()) {
         toFront();
     } else {
-        new AfterExpose(*behind, toFront);
+        new ExposeWatch(*behind, toFront, behind);  // goes with the window
     }
 }
 

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/Failure.h"
+#include "platform/forms/Expose.h"
 #include "platform/forms/Form.h"
 
 namespace forms {
@@ -33,22 +34,6 @@ private:
 // How long a pass of messages waits for the window system to expose a window just shown.
 constexpr int kExposeWaitMs = 1000;
 
-// Ends a wait once its window has been exposed.
-class ExposeWatch : public QObject {
-public:
-    explicit ExposeWatch(QEventLoop& wait) : wait_(wait) {}
-
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Expose) {
-            wait_.quit();  // after this event, which paints the window
-        }
-        return false;
-    }
-
-private:
-    QEventLoop& wait_;
-};
-
 // Under X11 a new window is exposed only once the window manager has mapped it, often after
 // the pass of messages that follows its show; the work after the pass would leave it blank.
 // The user's input waits meanwhile, so that it is still handled once.
@@ -57,14 +42,12 @@ void awaitExposed(QWindow& window) {
         return;
     }
     QEventLoop wait;
-    ExposeWatch watch(wait);
-    window.installEventFilter(&watch);
+    const ExposeWatch watch(window, [&wait] { wait.quit(); });
     QTimer bound;
     bound.setSingleShot(true);
     QObject::connect(&bound, &QTimer::timeout, &wait, &QEventLoop::quit);
     bound.start(kExposeWaitMs);
     wait.exec(QEventLoop::ExcludeUserInputEvents);
-    window.removeEventFilter(&watch);
 }
 
 }  // namespace
@@ -188,9 +171,10 @@ void Runtime::comingUp(QWidget* window) {
 
 void Runtime::paintComingUp() {
     const auto windows = std::exchange(comingUp_, {});
+    // A window the user has minimised meanwhile is not exposed until restored.
     const auto visible = [](const QPointer<QWidget>& window) {
         const QWidget* widget = window.data();
-        return widget != nullptr && widget->isVisible();
+        return widget != nullptr && widget->isVisible() && !widget->isMinimized();
     };
     for (const QPointer<QWidget>& window : windows) {
         if (!visible(window)) {

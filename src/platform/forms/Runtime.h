@@ -54,7 +54,8 @@ public:
     // and, inside a handler, throws ProgramEnded so that no statement after it runs.
     void endProgram();
     // Lets the pending window messages be handled once. A window shown since the last pass is
-    // painted on the screen when it returns, however late the window system exposes it.
+    // painted on the screen when it returns: the pass waits for the window system to expose
+    // it, a second at most, without taking the user's input meanwhile.
     void doEvents();
     // The standard error message, titled with the program's title.
     void showError(const QString& text);
