@@ -14,6 +14,7 @@
 #include "store/frmWAIT.h"
 #include "views/frmALLstud.h"
 #include "views/frmOne.h"
+#include "views/frmPrint.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -283,7 +284,9 @@ void frmGroup::btnRENEW_Click() {
     hide();
 }
 
-void frmGroup::btnPRINT_Click() {}
+void frmGroup::btnPRINT_Click() {
+    program_.form<frmPrint>().show();
+}
 
 void frmGroup::btnStat_Click() {}
 

@@ -1,8 +1,10 @@
 list(APPEND GB_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/GradeRules.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GroupReport.cpp
 )
 list(APPEND GB_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ctlZRT.cpp
     ${CMAKE_CURRENT_LIST_DIR}/frmALLstud.cpp
     ${CMAKE_CURRENT_LIST_DIR}/frmOne.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/frmPrint.cpp
 )

@@ -1,0 +1,88 @@
+#include "views/frmPrint.h"
+
+#include "platform/Files.h"
+#include "platform/ReplacingFile.h"
+#include "store/Program.h"
+#include "views/GroupReport.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+frmPrint::frmPrint(Program& program)
+    : Form(program.runtime(), QStringLiteral("frmPrint")), program_(program) {}
+
+void frmPrint::build(forms::Window& w) {
+    w.setCaption(QStringLiteral("На печать"));
+    w.setClientSize(9660, 6465);
+    // The earlier edition leaves the place to the desktop.
+    w.setStartPosition(program_.current() ? forms::StartPosition::CenterScreen
+                                          : forms::StartPosition::Default);
+
+    Метка1 = w.add<forms::Label>(u"Метка1"_s, 480, 360, 1815, 255);
+    Метка1->setCaption(u"что печатаем?"_s);
+    btnPrint1 = w.addButton(u"btnPrint1"_s, u"Успеваемость студентов группы по предметам"_s,
+                            {240, 840, 2295, 735}, [this] { btnPrint1_Click(); });
+    Метка2 = w.add<forms::Label>(u"Метка2"_s, 2760, 840, 1695, 255);
+    Метка2->setCaption(u"Выберите группу"_s);
+    Метка2->setAlignment(forms::Alignment::Center);
+    GroupLIST = w.add<forms::ComboBox>(u"GroupLIST"_s, 2760, 1200, 1815, 315);
+    GroupLIST->setComboStyle(forms::ComboBox::Style::DropDownCombo);
+    GroupLIST->setText(u"Комбо1"_s);
+    GroupLIST->onClick([this] { GroupLIST_Click(); });
+
+    Рамка1 = w.add<forms::Frame>(u"Рамка1"_s, 6480, 4200, 2055, 1335);
+    Рамка1->setCaption(u" Куда печатаем? "_s);
+    printTOfile = Рамка1->add<forms::OptionButton>(u"printTOfile"_s, 120, 360, 1695, 375);
+    printTOfile->setCaption(u"Печать в файл"_s);
+    // Selecting it only clears "Печать в файл": nothing is sent to a printer.
+    Опция2 = Рамка1->add<forms::OptionButton>(u"Опция2"_s, 120, 720, 1815, 375);
+    Опция2->setCaption(u"Печать на принтер "_s);
+
+    btnRETURN = w.addButton(u"btnRETURN"_s, u"вернуться"_s, {480, 5640, 1695, 495});
+    btnEXIT = w.addButton(u"btnEXIT"_s, u"Выход"_s, {2280, 5640, 2175, 495});
+}
+
+void frmPrint::Form_Load() {
+    const auto& store = program_.store;
+    printTOfile->setValue(true);
+    for (qint32 i = 1; i <= store::kGroups; ++i) {
+        if (!store.GroupName(i).isEmpty()) {
+            GroupLIST->addItem(store.GroupName(i), i);
+        }
+    }
+    // Without any group nothing is selected and CurGroup stays as it was.
+    if (GroupLIST->listCount() > 0) {
+        GroupLIST->setListIndex(0);
+    }
+}
+
+void frmPrint::GroupLIST_Click() {
+    // The current group of the whole program: windows opened afterwards use it.
+    program_.store.CurGroup = static_cast<qint16>(GroupLIST->itemData(GroupLIST->listIndex()));
+}
+
+void frmPrint::btnPrint1_Click() {
+    if (printTOfile->value() && !PrintGroup()) {
+        return;
+    }
+    hide();
+}
+
+bool frmPrint::PrintGroup() {
+    const auto& store = program_.store;
+    const QString text = GroupLIST->text();
+    // The typed text names the file: one that cannot be a single file name is refused (a
+    // DataFailure naming it) before the group is looked for or anything is written.
+    platform::checkDataName(text);
+    const qint32 g = views::findGroup(store, text);
+    if (g == 0) {
+        runtime().showInfo(QStringLiteral("Группа «%1» не найдена.").arg(text));
+        return false;
+    }
+    const QString path =
+        platform::Path(store.AppPath).fixed(u"\\data\\print\\").name(text + u".txt"_s);
+    // Written whole under a temporary name: an earlier report goes only once this one is
+    // complete. A missing folder ends the program with the standard error message.
+    platform::replaceFile(path, views::groupReport(store, g, text, program_.regional()),
+                          QStringLiteral("Отчёт не записан."));
+    return true;
+}
