@@ -15,6 +15,7 @@
 #include "views/frmALLstud.h"
 #include "views/frmOne.h"
 #include "views/frmPrint.h"
+#include "views/frmSTATIST.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -288,7 +289,9 @@ void frmGroup::btnPRINT_Click() {
     program_.form<frmPrint>().show();
 }
 
-void frmGroup::btnStat_Click() {}
+void frmGroup::btnStat_Click() {
+    program_.form<frmSTATIST>().show();
+}
 
 void frmGroup::btnKALENDAR_Click() {
     program_.form<frmKalendar>().show();

@@ -7,4 +7,5 @@ list(APPEND GB_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/frmALLstud.cpp
     ${CMAKE_CURRENT_LIST_DIR}/frmOne.cpp
     ${CMAKE_CURRENT_LIST_DIR}/frmPrint.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/frmSTATIST.cpp
 )
