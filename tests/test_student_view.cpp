@@ -71,28 +71,14 @@ frmOne& openView(TestProgram& p, qint16 student) {
 
 // The six columns of a view, row by row: subject, lessons, absences, percentage, grades,
 // average.
-using Row = std::array<QString, 6>;
+using Row = testsupport::GridRow<6>;
 
 std::vector<Row> table(const frmOne& v) {
-    std::vector<Row> out;
-    const forms::ListBox* columns[] = {v.predmetLIST, v.lstAD,      v.nbLIST,
-                                       v.nbLISTPROP,  v.ocenkiLIST, v.averLIST};
-    for (int r = 0; r < v.predmetLIST->listCount(); ++r) {
-        Row row;
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            EXPECT_EQ(columns[c]->listCount(), v.predmetLIST->listCount()) << c;
-            row[c] = columns[c]->list(r);
-        }
-        out.push_back(row);
-    }
-    return out;
+    return testsupport::gridRows<6>(
+        {v.predmetLIST, v.lstAD, v.nbLIST, v.nbLISTPROP, v.ocenkiLIST, v.averLIST});
 }
 
-Row row(const char* subject, const char* lessons, const char* absences, const char* percent,
-        const char* grades, const char* average) {
-    return {QString::fromUtf8(subject), QString::fromUtf8(lessons), QString::fromUtf8(absences),
-            QString::fromUtf8(percent), QString::fromUtf8(grades),  QString::fromUtf8(average)};
-}
+constexpr auto row = testsupport::gridRow<char, char, char, char, char, char>;
 
 }  // namespace
 
@@ -320,25 +306,16 @@ TEST(StudentViewRows, AClickOnAnyColumnBringsAllSixToItsRowAndAClickBelowTheRows
     auto& v = openView(p, 1);
     const std::vector<forms::ListBox*> all = {v.predmetLIST, v.lstAD,      v.nbLIST,
                                               v.nbLISTPROP,  v.ocenkiLIST, v.averLIST};
-    struct Click {
-        forms::ListBox* list;
-        int row;
-    };
     // Row 2 of the average column first: it moves three lists, whose Clicks move the rest.
-    const Click clicks[] = {{v.averLIST, 1},   {v.predmetLIST, 2}, {v.lstAD, 0},   {v.nbLIST, 1},
-                            {v.nbLISTPROP, 2}, {v.ocenkiLIST, 0},  {v.averLIST, 2}};
-    for (const Click& click : clicks) {
-        click.list->setCurrentRow(click.row);  // as the user's click
-        for (const forms::ListBox* list : all) {
-            EXPECT_EQ(list->listIndex(), click.row) << click.list->objectName().toStdString()
-                                                    << " → " << list->objectName().toStdString();
-            EXPECT_EQ(list->currentRow(), click.row);
-        }
-    }
+    testsupport::checkRowsFollow(all, {{v.averLIST, 1},
+                                       {v.predmetLIST, 2},
+                                       {v.lstAD, 0},
+                                       {v.nbLIST, 1},
+                                       {v.nbLISTPROP, 2},
+                                       {v.ocenkiLIST, 0},
+                                       {v.averLIST, 2}});
     p.handle([&] { v.SLI(1); });
-    for (const forms::ListBox* list : all) {
-        EXPECT_EQ(list->listIndex(), 1);
-    }
+    testsupport::expectSelected(all, 1);
     // The user's clicks below the rows of any column, and on the row they all stand on, keep
     // every column there.
     for (forms::ListBox* list : all) {
@@ -514,41 +491,24 @@ TEST(StudentViewLayout, ControlsOfBothEditions) {
 TEST(StudentViewLayout, FourteenRulesDrawTheGrid) {
     TestProgram p;
     auto& v = openView(p, 1);
-    const std::array<std::array<int, 4>, 14> rules = {{
-        {0, 600, 15000, 600},
-        {0, 1080, 15000, 1080},
-        {0, 7080, 15000, 7080},
-        {0, 600, 0, 7080},
-        {3720, 600, 3720, 7080},
-        {4800, 600, 4800, 7080},
-        {5640, 600, 5640, 7080},
-        {6840, 600, 6840, 7080},
-        {13920, 600, 13920, 7080},
-        {15000, 600, 15000, 7080},
-        {0, 7080, 0, 8040},
-        {3720, 7080, 3720, 8040},
-        {0, 8040, 3720, 8040},
-        {0, 7560, 3720, 7560},
-    }};
-    for (std::size_t i = 0; i < rules.size(); ++i) {
-        const QString name = QStringLiteral("Line%1").arg(i + 1);
-        const auto* line = v.window()->findChild<forms::Line*>(name);
-        ASSERT_NE(line, nullptr) << name.toStdString();
-        EXPECT_EQ(line, v.lines[i]);
-        EXPECT_EQ(line->borderWidth(), 3);
-        // A 3-pixel pen covers one pixel either side of the points.
-        const auto& r = rules[i];
-        const QRect span(QPoint(forms::twipsToPixels(r[0]), forms::twipsToPixels(r[1])),
-                         QPoint(forms::twipsToPixels(r[2]), forms::twipsToPixels(r[3])));
-        EXPECT_EQ(line->geometry(), span.adjusted(-1, -1, 1, 1)) << name.toStdString();
-    }
-    EXPECT_EQ(v.window()->findChildren<forms::Line*>().size(), 14);
-
-    // Each rule shows whole, over the total labels that reach onto the box.
-    const QImage shot = v.window()->grab().toImage();
-    for (const auto& r : rules) {
-        const QPoint middle(forms::twipsToPixels((r[0] + r[2]) / 2),
-                            forms::twipsToPixels((r[1] + r[3]) / 2));
-        EXPECT_EQ(shot.pixelColor(middle), QColor(Qt::black)) << middle.x() << "," << middle.y();
+    testsupport::checkRules(v.window(), {
+                                            {0, 600, 15000, 600},
+                                            {0, 1080, 15000, 1080},
+                                            {0, 7080, 15000, 7080},
+                                            {0, 600, 0, 7080},
+                                            {3720, 600, 3720, 7080},
+                                            {4800, 600, 4800, 7080},
+                                            {5640, 600, 5640, 7080},
+                                            {6840, 600, 6840, 7080},
+                                            {13920, 600, 13920, 7080},
+                                            {15000, 600, 15000, 7080},
+                                            {0, 7080, 0, 8040},
+                                            {3720, 7080, 3720, 8040},
+                                            {0, 8040, 3720, 8040},
+                                            {0, 7560, 3720, 7560},
+                                        });
+    for (std::size_t i = 0; i < v.lines.size(); ++i) {
+        EXPECT_EQ(v.window()->findChild<forms::Line*>(QStringLiteral("Line%1").arg(i + 1)),
+                  v.lines[i]);
     }
 }

@@ -1,9 +1,10 @@
 #pragma once
 // What window tests look at and set up: the rows of a list and the numbers they carry, the
-// caption a control shows, a student's entries in the store, the user's mouse on a list, and
-// what the screen shows of a window.
+// caption a control shows, a student's entries in the store, the user's mouse on a list, the
+// rows of parallel lists and the rules of a grid, and what the screen shows of a window.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColor>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QImage>
@@ -15,11 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
 
+#include "platform/forms/Controls.h"
 #include "platform/forms/Lists.h"
 #include "platform/forms/Twips.h"
 #include "store/GradeStore.h"
@@ -139,6 +143,78 @@ inline void userDoubleClick(forms::ListBox& list, int row) {
     for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
                       QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
         QApplication::sendEvent(list.viewport(), mouseEvent(type, at).get());
+    }
+}
+
+// One row of a grid of parallel lists: the text of each list in that row.
+template <std::size_t N>
+using GridRow = std::array<QString, N>;
+
+// The rows of parallel lists, row by row; every list must hold as many rows as the first.
+template <std::size_t N>
+std::vector<GridRow<N>> gridRows(const std::array<const forms::ListBox*, N>& columns) {
+    std::vector<GridRow<N>> out;
+    for (int r = 0; r < columns[0]->listCount(); ++r) {
+        GridRow<N> row;
+        for (std::size_t c = 0; c < N; ++c) {
+            EXPECT_EQ(columns[c]->listCount(), columns[0]->listCount()) << c;
+            row[c] = columns[c]->list(r);
+        }
+        out.push_back(row);
+    }
+    return out;
+}
+
+// The selected row of each list (ListIndex and the row shown as current).
+inline void expectSelected(const std::vector<forms::ListBox*>& lists, int row) {
+    for (const forms::ListBox* list : lists) {
+        EXPECT_EQ(list->listIndex(), row) << list->objectName().toStdString();
+        EXPECT_EQ(list->currentRow(), row) << list->objectName().toStdString();
+    }
+}
+
+// Parallel lists that keep to one row: after the user's click on each list and row in turn,
+// every list shows that row.
+struct RowClick {
+    forms::ListBox* list;
+    int row;
+};
+inline void checkRowsFollow(const std::vector<forms::ListBox*>& lists,
+                            const std::vector<RowClick>& clicks) {
+    for (const RowClick& click : clicks) {
+        SCOPED_TRACE(testing::Message()
+                     << click.list->objectName().toStdString() << " row " << click.row);
+        userClick(*click.list, click.row);
+        expectSelected(lists, click.row);
+    }
+}
+
+// A grid row from UTF-8 texts.
+template <class... Texts>
+GridRow<sizeof...(Texts)> gridRow(const Texts*... texts) {
+    return {QString::fromUtf8(texts)...};
+}
+
+// The rules Line1, Line2, … of a window, each from x1, y1 to x2, y2 in twips and 3 pixels
+// wide: where each lies, and that each shows whole (black in its middle) over the controls
+// that reach onto it.
+inline void checkRules(QWidget* window, const std::vector<std::array<int, 4>>& rules) {
+    EXPECT_EQ(window->findChildren<forms::Line*>().size(), rules.size());
+    const QImage shot = window->grab().toImage();
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        const QString name = QStringLiteral("Line%1").arg(i + 1);
+        SCOPED_TRACE(name.toStdString());
+        const auto* line = window->findChild<forms::Line*>(name);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->borderWidth(), 3);
+        // A 3-pixel pen covers one pixel either side of the points.
+        const auto& r = rules[i];
+        const QRect span(QPoint(forms::twipsToPixels(r[0]), forms::twipsToPixels(r[1])),
+                         QPoint(forms::twipsToPixels(r[2]), forms::twipsToPixels(r[3])));
+        EXPECT_EQ(line->geometry(), span.adjusted(-1, -1, 1, 1));
+        const QPoint middle(forms::twipsToPixels((r[0] + r[2]) / 2),
+                            forms::twipsToPixels((r[1] + r[3]) / 2));
+        EXPECT_EQ(shot.pixelColor(middle), QColor(Qt::black)) << middle.x() << "," << middle.y();
     }
 }
 
