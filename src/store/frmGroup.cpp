@@ -14,6 +14,7 @@
 #include "store/frmWAIT.h"
 #include "views/frmALLstud.h"
 #include "views/frmOne.h"
+#include "views/frmPredm.h"
 #include "views/frmPrint.h"
 #include "views/frmSTATIST.h"
 
@@ -251,7 +252,12 @@ void frmGroup::btnSTUD_Click() {
     hide();
 }
 
-void frmGroup::cmdPredm_Click() {}
+void frmGroup::cmdPredm_Click() {
+    // Shown first, then listed: an open view comes forward and lists the current group.
+    auto& view = program_.form<frmPredm>();
+    view.show();
+    view.LoadPRLIST();
+}
 
 void frmGroup::btnEXCEL_Click() {
     program_.form<frmEXCEL>().show();

@@ -6,6 +6,7 @@ list(APPEND GB_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ctlZRT.cpp
     ${CMAKE_CURRENT_LIST_DIR}/frmALLstud.cpp
     ${CMAKE_CURRENT_LIST_DIR}/frmOne.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/frmPredm.cpp
     ${CMAKE_CURRENT_LIST_DIR}/frmPrint.cpp
     ${CMAKE_CURRENT_LIST_DIR}/frmSTATIST.cpp
 )

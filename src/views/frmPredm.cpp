@@ -1,0 +1,190 @@
+#include "views/frmPredm.h"
+
+#include <iterator>
+#include <optional>
+
+#include "records/frmNFO.h"
+#include "store/Program.h"
+#include "store/frmGroup.h"
+#include "views/GradeRules.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString kExpelled = QStringLiteral("да");
+
+forms::Font sansSerif(double size, bool bold = false) {
+    return {QStringLiteral("MS Sans Serif"), size, bold};
+}
+
+}  // namespace
+
+frmPredm::frmPredm(Program& program)
+    : Form(program.runtime(), QStringLiteral("frmPredm")), program_(program) {}
+
+void frmPredm::build(forms::Window& w) {
+    w.setCaption(u"Оценки студентов по данному предмету"_s);
+    w.setClientSize(15075, 7680);
+    w.setBorder(forms::Border::FixedSingle);
+    w.setStartPosition(forms::StartPosition::CenterScreen);
+
+    cmbPREDM = w.add<forms::ComboBox>(u"cmbPREDM"_s, 3480, 0, 6495, 315);
+    cmbPREDM->setComboStyle(forms::ComboBox::Style::DropDownList);
+    cmbPREDM->onClick([this] { cmbPREDM_Click(); });
+    buildHeadings(w);
+
+    const struct {
+        forms::ListBox** list;
+        const char* name;
+        int left;
+        int width;
+    } columns[] = {
+        {&studLIST, "studLIST", 120, 3495},      {&lstAD, "lstAD", 3840, 855},
+        {&nbLIST, "nbLIST", 4920, 615},          {&nbLISTPROP, "nbLISTPROP", 5760, 975},
+        {&ocenkiLIST, "ocenkiLIST", 6960, 6855}, {&averLIST, "averLIST", 14040, 855},
+    };
+    for (const auto& c : columns) {
+        forms::ListBox* list =
+            w.add<forms::ListBox>(QString::fromUtf8(c.name), c.left, 1080, c.width, 5715);
+        list->onClick([this, list] { SetFBI(list->listIndex()); });
+        *c.list = list;
+    }
+
+    btnRETURN = w.addButton(u"btnRETURN"_s, u"Вернуться"_s, {120, 7080, 1695, 495},
+                            [this] { btnRETURN_Click(); });
+    cmdINFO = w.addButton(u"cmdINFO"_s, u"Информация о студенте"_s, {1920, 7080, 1695, 495},
+                          [this] { cmdINFO_Click(); });
+    buildGrid(w);
+}
+
+void frmPredm::buildHeadings(forms::Window& w) {
+    const struct {
+        forms::Label** label;
+        const char* name;
+        const char* caption;
+        std::optional<forms::Font> font;  // none: the window's
+        forms::Place place;
+    } headings[] = {
+        {&Метка1, "Метка1", "Данные о предмете:", sansSerif(12, true), {720, 0, 2655, 375}},
+        {&Метка4, "Метка4", "Студент", sansSerif(13.5), {960, 600, 1575, 375}},
+        {&Label2, "Label2", "Занятий", sansSerif(9.75, true), {3720, 600, 1065, 240}},
+        {&Метка3, "Метка3", "нб", sansSerif(12, true), {5040, 600, 375, 375}},
+        {&Label1, "Label1", "нб,%", sansSerif(12, true), {6000, 600, 615, 375}},
+        {&Метка5, "Метка5", "Оценки", sansSerif(12, true), {9240, 600, 2655, 375}},
+        {&averOcenka1, "averOcenka1", "средняя оценка", std::nullopt, {14040, 480, 735, 375}},
+    };
+    for (const auto& h : headings) {
+        auto* label = w.add<forms::Label>(QString::fromUtf8(h.name), h.place.left, h.place.top,
+                                          h.place.width, h.place.height);
+        label->setCaption(QString::fromUtf8(h.caption));
+        if (h.font) {
+            label->setFont(*h.font);
+        }
+        // The column headings lie on the grid's header row.
+        label->setTransparent(h.label != &Метка1);
+        *h.label = label;
+    }
+    Label2->setAlignment(forms::Alignment::Center);
+    Label2->setAutoSize(true);
+    Метка3->setAlignment(forms::Alignment::Center);
+}
+
+void frmPredm::buildGrid(forms::Window& w) {
+    const struct {
+        int x1, y1, x2, y2;
+    } rules[] = {
+        {0, 480, 15000, 480},      {0, 960, 15000, 960},    {0, 6960, 15000, 6960},
+        {0, 480, 0, 6960},         {3720, 480, 3720, 6960}, {4800, 480, 4800, 6960},
+        {5640, 480, 5640, 6960},   {6840, 480, 6840, 6960}, {13920, 480, 13920, 6960},
+        {15000, 480, 15000, 6960},
+    };
+    static_assert(std::size(rules) == std::tuple_size_v<decltype(lines)>);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto& r = rules[i];
+        lines[i] = w.addLine(QStringLiteral("Line%1").arg(i + 1), r.x1, r.y1, r.x2, r.y2);
+        lines[i]->setBorderWidth(3);
+        // The headings reach onto the rules; the rules stay whole above them.
+        lines[i]->raise();
+    }
+}
+
+void frmPredm::LoadABPredm(qint32 p) {
+    load();
+    const auto& store = program_.store;
+    const qint32 g = listedGroup_;
+    const QString& decimal = program_.regional().decimalSymbol();
+    for (forms::ListBox* list : {studLIST, nbLIST, ocenkiLIST, nbLISTPROP, averLIST, lstAD}) {
+        list->clear();
+    }
+    shownGroup_ = g;
+    // Every place is looked at, whatever gaps the names have.
+    for (qint32 s = 1; s <= store::kStudents; ++s) {
+        if (store.StudName(g, s).isEmpty() || store.Otchislen(g, s) == kExpelled ||
+            store.NoPredm(g, s, p)) {
+            continue;
+        }
+        // A bare "нб" of two characters is an absence here, as in the student view.
+        const auto tally = views::SubjectTally::read(store, g, s, p);
+        const qint32 lessons = store.LessonCount(g, p);
+        studLIST->addItem(store.StudName(g, s), s);
+        nbLIST->addItem(QString::number(tally.absenceCount()), s);
+        ocenkiLIST->addItem(tally.gradesText(), s);
+        averLIST->addItem(tally.averageText(decimal), s);
+        nbLISTPROP->addItem(tally.percentText(lessons, decimal), s);
+        lstAD->addItem(QString::number(lessons), s);
+    }
+}
+
+void frmPredm::LoadPRLIST() {
+    load();
+    const auto& store = program_.store;
+    listedGroup_ = store.CurGroup;
+    cmbPREDM->clear();
+    for (qint32 p = 1; p <= store::kSubjects; ++p) {
+        const QString name = store.PredmName(listedGroup_, p);
+        if (name.isEmpty()) {
+            return;
+        }
+        cmbPREDM->addItem(name, p);
+    }
+    // Only a full list chooses, and it chooses the second subject.
+    cmbPREDM->setListIndex(1);
+}
+
+void frmPredm::cmbPREDM_Click() {
+    if (!cmbPREDM->text().isEmpty()) {
+        LoadABPredm(cmbPREDM->listIndex() + 1);
+    }
+}
+
+void frmPredm::SetFBI(qint32 row) {
+    load();
+    // Each list whose row changes raises its own Click, which comes back here with the row.
+    for (forms::ListBox* list : {studLIST, lstAD, nbLIST, nbLISTPROP, ocenkiLIST, averLIST}) {
+        list->setListIndex(row);
+    }
+}
+
+void frmPredm::cmdINFO_Click() {
+    // The record concerns one student: without a row there is none to ask for.
+    if (studLIST->listIndex() < 0) {
+        runtime().showInfo(u"Выберите студента в списке."_s);
+        return;
+    }
+    const auto& store = program_.store;
+    const qint32 s = studLIST->itemData(studLIST->listIndex());
+    auto& record = program_.form<frmNFO>();
+    record.LoadNFO(store.GroupName(shownGroup_));
+    record.SetFocus2Stud(store.StudName(shownGroup_, s));
+    record.show();
+}
+
+void frmPredm::btnRETURN_Click() {
+    program_.form<frmGroup>().show();
+    unload();
+}
+
+void frmPredm::Form_Unload() {
+    program_.form<frmGroup>().show();
+}
