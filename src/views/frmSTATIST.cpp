@@ -87,9 +87,10 @@ void frmSTATIST::loadgr() {
     }
     const qint32 r = lstGR->listCount();
     if (r > 0) {
+        // Ratios of two counts, rounded on the exact ratio as every average of the program.
         const QString& decimal = program_.regional().decimalSymbol();
-        lblKol->setCaption(views::numberFormat(static_cast<double>(TotalStud) / r, decimal));
-        lblNB->setCaption(views::numberFormat(static_cast<double>(TotalNB) / r, decimal));
+        lblKol->setCaption(views::ratioText(TotalStud, r, decimal));
+        lblNB->setCaption(views::ratioText(TotalNB, r, decimal));
     }
 }
 
