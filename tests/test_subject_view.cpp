@@ -78,7 +78,7 @@ void choose(frmPredm& v, int subjectRow) {
 
 // The user clicks a group row in the main window.
 void chooseGroup(frmGroup& main, int groupRow) {
-    main.GroupLIST->setCurrentRow(groupRow);
+    testsupport::userClick(*main.GroupLIST, groupRow);
 }
 
 // Starts the program on a database of the two groups, whose personal-data workbooks flag
@@ -242,7 +242,7 @@ TEST(SubjectViewRecord, TheRecordOfTheRowsStudentPastTheExpelledOnes) {
     auto& v = p->form<frmPredm>();
     choose(v, 0);
     ASSERT_THAT(rows(v.studLIST), ElementsAre("Васильев", "Григорьев"));
-    v.nbLIST->setCurrentRow(0);
+    testsupport::userClick(*v.nbLIST, 0);
     v.cmdINFO->click();
     auto& record = p->form<frmNFO>();
     ASSERT_TRUE(record.isVisible());
@@ -250,7 +250,7 @@ TEST(SubjectViewRecord, TheRecordOfTheRowsStudentPastTheExpelledOnes) {
     EXPECT_TRUE(p->form<frmGroup>().isVisible());
     EXPECT_EQ(record.NfoGroup, "ДРН-124");
     EXPECT_EQ(record.labFIO->caption(), "Васильев");
-    v.averLIST->setCurrentRow(1);
+    testsupport::userClick(*v.averLIST, 1);
     v.cmdINFO->click();
     EXPECT_EQ(record.labFIO->caption(), "Григорьев");
     EXPECT_THAT(p.errors, IsEmpty());
@@ -262,7 +262,7 @@ TEST(SubjectViewRecord, TheRecordComesFromTheGroupTheGridShows) {
     auto& main = p->form<frmGroup>();
     chooseGroup(main, 1);
     choose(v, 0);
-    v.studLIST->setCurrentRow(0);
+    testsupport::userClick(*v.studLIST, 0);
     v.cmdINFO->click();
     auto& record = p->form<frmNFO>();
     EXPECT_EQ(record.NfoGroup, "ДРН-124");
@@ -270,12 +270,12 @@ TEST(SubjectViewRecord, TheRecordComesFromTheGroupTheGridShows) {
 
     // Listed again for group 2, the grid still shows group 1 until a subject is chosen.
     main.cmdPredm->click();
-    v.studLIST->setCurrentRow(0);
+    testsupport::userClick(*v.studLIST, 0);
     v.cmdINFO->click();
     EXPECT_EQ(record.NfoGroup, "ДРН-124");
     EXPECT_EQ(record.labFIO->caption(), "Антонов");
     choose(v, 0);
-    v.studLIST->setCurrentRow(1);
+    testsupport::userClick(*v.studLIST, 1);
     v.cmdINFO->click();
     EXPECT_EQ(record.NfoGroup, "РЭТ-231");
     EXPECT_EQ(record.labFIO->caption(), "Зайцев");
