@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "platform/forms/Forms.h"
@@ -79,6 +80,15 @@ void choose(frmPredm& v, int subjectRow) {
 // The user clicks a group row in the main window.
 void chooseGroup(frmGroup& main, int groupRow) {
     testsupport::userClick(*main.GroupLIST, groupRow);
+}
+
+// The user's click on a row, then "Информация о студенте": the group and the student that the
+// record window shows.
+std::string recordFor(TestProgram& p, forms::ListBox& list, int studentRow) {
+    testsupport::userClick(list, studentRow);
+    p->form<frmPredm>().cmdINFO->click();
+    const auto& record = p->form<frmNFO>();
+    return (record.NfoGroup + QStringLiteral(": ") + record.labFIO->caption()).toStdString();
 }
 
 // Starts the program on a database of the two groups, whose personal-data workbooks flag
@@ -242,17 +252,11 @@ TEST(SubjectViewRecord, TheRecordOfTheRowsStudentPastTheExpelledOnes) {
     auto& v = p->form<frmPredm>();
     choose(v, 0);
     ASSERT_THAT(rows(v.studLIST), ElementsAre("Васильев", "Григорьев"));
-    testsupport::userClick(*v.nbLIST, 0);
-    v.cmdINFO->click();
-    auto& record = p->form<frmNFO>();
-    ASSERT_TRUE(record.isVisible());
+    EXPECT_EQ(recordFor(p, *v.nbLIST, 0), "ДРН-124: Васильев");
+    EXPECT_TRUE(p->form<frmNFO>().isVisible());
     EXPECT_TRUE(v.isVisible());
     EXPECT_TRUE(p->form<frmGroup>().isVisible());
-    EXPECT_EQ(record.NfoGroup, "ДРН-124");
-    EXPECT_EQ(record.labFIO->caption(), "Васильев");
-    testsupport::userClick(*v.averLIST, 1);
-    v.cmdINFO->click();
-    EXPECT_EQ(record.labFIO->caption(), "Григорьев");
+    EXPECT_EQ(recordFor(p, *v.averLIST, 1), "ДРН-124: Григорьев");
     EXPECT_THAT(p.errors, IsEmpty());
 }
 
@@ -262,23 +266,12 @@ TEST(SubjectViewRecord, TheRecordComesFromTheGroupTheGridShows) {
     auto& main = p->form<frmGroup>();
     chooseGroup(main, 1);
     choose(v, 0);
-    testsupport::userClick(*v.studLIST, 0);
-    v.cmdINFO->click();
-    auto& record = p->form<frmNFO>();
-    EXPECT_EQ(record.NfoGroup, "ДРН-124");
-    EXPECT_EQ(record.labFIO->caption(), "Антонов");
-
+    EXPECT_EQ(recordFor(p, *v.studLIST, 0), "ДРН-124: Антонов");
     // Listed again for group 2, the grid still shows group 1 until a subject is chosen.
     main.cmdPredm->click();
-    testsupport::userClick(*v.studLIST, 0);
-    v.cmdINFO->click();
-    EXPECT_EQ(record.NfoGroup, "ДРН-124");
-    EXPECT_EQ(record.labFIO->caption(), "Антонов");
+    EXPECT_EQ(recordFor(p, *v.studLIST, 0), "ДРН-124: Антонов");
     choose(v, 0);
-    testsupport::userClick(*v.studLIST, 1);
-    v.cmdINFO->click();
-    EXPECT_EQ(record.NfoGroup, "РЭТ-231");
-    EXPECT_EQ(record.labFIO->caption(), "Зайцев");
+    EXPECT_EQ(recordFor(p, *v.studLIST, 1), "РЭТ-231: Зайцев");
     EXPECT_THAT(p.errors, IsEmpty());
 }
 
