@@ -19,6 +19,7 @@
 #include "store/frmSPLAH.h"
 #include "store/frmWAIT.h"
 #include "support/FormProbe.h"
+#include "support/RecordFiles.h"
 #include "support/TestProgram.h"
 #include "support/XlsFixture.h"
 #include "views/frmOne.h"
@@ -39,20 +40,11 @@ namespace {
 // The personal-data workbook of a group: names in column 2 from row 3, the expulsion column 11.
 void writePersonal(const QString& folder, const QString& group,
                    const std::vector<std::pair<QString, QString>>& students) {
-    testsupport::XlsBook book;
-    auto& sheet = book.sheet(QStringLiteral("Лист1"));
-    sheet.text(2, 2, QStringLiteral("ФИО"));
-    int row = 3;
+    std::vector<testsupport::PersonRow> rows;
     for (const auto& [name, flag] : students) {
-        sheet.text(row, 2, name);
-        if (!flag.isEmpty()) {
-            sheet.text(row, 11, flag);
-        }
-        ++row;
+        rows.push_back({name, {}, {}, flag});
     }
-    const QString dir = folder + "/data/info/" + group;
-    ASSERT_TRUE(QDir().mkpath(dir));
-    book.write(dir + "/" + group + ".xls");
+    testsupport::writePersonalWorkbook(folder, group, rows);
 }
 
 // Two groups and an empty slot between them: group 1 "ДРН-119" with four students, the second
