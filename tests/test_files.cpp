@@ -4,6 +4,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/Failure.h"
 #include "platform/Files.h"
 
@@ -95,5 +102,88 @@ TEST_F(FilesTest, DriveCIsTheFolderThatStandsForItAndNoOtherDriveIsKnown) {
         } catch (const platform::ExternalFailure& f) {
             EXPECT_TRUE(f.message().contains(shown)) << f.what();
         }
+    }
+}
+
+namespace {
+
+// A file under a name of raw bytes, as unpacking an archive made on Windows leaves it.
+void touchRaw(const QByteArray& path, const QByteArray& bytes = {}) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0) << path.toStdString();
+    ASSERT_EQ(::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())), bytes.size());
+    ::close(fd);
+}
+
+const QByteArray kDrn124 = "\xc4\xd0\xcd-124.xls";  // "ДРН-124.xls" in Windows-1251
+
+}  // namespace
+
+TEST_F(FilesTest, NamesThatAreNotUtf8AreListedAsWindows1251AndOpenedByTheirOwnBytes) {
+    const QByteArray folder = QFile::encodeName(root());
+    touchRaw(folder + "/" + kDrn124, "workbook bytes");
+    touchRaw(folder + "/\xe0\xe1\xe2.txt");  // "абв.txt"
+    touch(root() + "/ДРН-120.xls");
+    touch(root() + "/ДРН-130.xls");
+    EXPECT_EQ(platform::listPlainFiles(root()),
+              (QStringList{"абв.txt", "ДРН-120.xls", "ДРН-124.xls", "ДРН-130.xls"}));
+
+    const QString shown = root() + "/ДРН-124.xls";
+    EXPECT_TRUE(platform::isPlainFile(shown));
+    EXPECT_EQ(platform::nativePath(shown), folder + "/" + kDrn124);
+    EXPECT_EQ(platform::nativePath(root() + "/ДРН-120.xls"),
+              QFile::encodeName(root() + "/ДРН-120.xls"));
+    QFile file;
+    ASSERT_TRUE(platform::openForReading(file, shown));
+    EXPECT_EQ(file.readAll(), "workbook bytes");
+    EXPECT_EQ(Path(root()).name("дрн-124.XLS").str(), shown);
+}
+
+// The personal-data and sick-leave folders are named after the group, so they come from the
+// same archive: every component of a path may be such a name.
+TEST_F(FilesTest, FoldersNamedInWindows1251AreFollowedComponentByComponent) {
+    const QByteArray group = "\xc4\xd0\xcd-124";  // "ДРН-124"
+    const QByteArray data = QFile::encodeName(root()) + "/data";
+    ASSERT_EQ(::mkdir(data.constData(), 0755), 0);
+    ASSERT_EQ(::mkdir((data + "/info").constData(), 0755), 0);
+    ASSERT_EQ(::mkdir((data + "/info/" + group).constData(), 0755), 0);
+    ASSERT_EQ(::mkdir((data + "/info/" + group + "/foto").constData(), 0755), 0);
+    touchRaw(data + "/info/" + group + "/" + group + ".xls", "record");
+    touchRaw(data + "/info/" + group + "/foto/\xc8\xe2\xe0\xed\xee\xe2.jpg");  // "Иванов.jpg"
+
+    const QString book = Path(root()).fixed(u"\\data\\info\\").name("ДРН-124").name("ДРН-124.xls");
+    EXPECT_EQ(book, root() + "/data/info/ДРН-124/ДРН-124.xls");
+    EXPECT_TRUE(platform::isPlainFile(book));
+    QFile file;
+    ASSERT_TRUE(platform::openForReading(file, book));
+    EXPECT_EQ(file.readAll(), "record");
+    const QString photos = Path(root()).fixed(u"\\data\\info\\").name("ДРН-124").fixed(u"\\foto\\");
+    EXPECT_EQ(platform::listPlainFiles(photos), QStringList{"Иванов.jpg"});
+    EXPECT_TRUE(platform::isPlainFile(Path(photos).name("Иванов.jpg")));
+    EXPECT_FALSE(platform::isPlainFile(Path(photos).name("Петров.jpg")));
+}
+
+TEST_F(FilesTest, OwnerFilesOfOpenWorkbooksAndTheFolderFilesOfWindowsAreHidden) {
+    for (const char* name :
+         {"~$ДРН-124.xls", "Thumbs.db", "THUMBS.DB", "desktop.ini", "Desktop.ini", ".hidden"}) {
+        touch(root() + "/" + QString::fromUtf8(name));
+        EXPECT_FALSE(platform::isPlainFile(root() + "/" + QString::fromUtf8(name))) << name;
+    }
+    touchRaw(QFile::encodeName(root()) + "/~$" + kDrn124);
+    for (const char* name : {"~ДРН-125.xls", "a~$b.xls", "Thumbs.db.xls", "desktop.ini.bak"}) {
+        touch(root() + "/" + QString::fromUtf8(name));
+    }
+    EXPECT_EQ(platform::listPlainFiles(root()),
+              (QStringList{"a~$b.xls", "desktop.ini.bak", "Thumbs.db.xls", "~ДРН-125.xls"}));
+}
+
+TEST_F(FilesTest, OpeningForReadingRefusesFoldersAndMissingFiles) {
+    ASSERT_TRUE(QDir(root()).mkpath("sub"));
+    for (const auto& [name, expected] : {std::pair{"sub", EISDIR}, std::pair{"missing", ENOENT}}) {
+        QFile file;
+        int error = 0;
+        EXPECT_FALSE(platform::openForReading(file, root() + "/" + name, &error)) << name;
+        EXPECT_EQ(error, expected) << name;
+        EXPECT_FALSE(file.isOpen());
     }
 }

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include <cstdio>
+
 #include "import/frmRENEW.h"
 #include "platform/forms/Forms.h"
 #include "records/frmNFO.h"
@@ -130,6 +132,22 @@ TEST_F(MainWindowTest, ExpulsionFlagsAreTrimmedAndComparedExactly) {
     EXPECT_EQ(s.Otchislen(1, 3), "Да");
     EXPECT_EQ(s.Otchislen(1, 4), "да.");
     EXPECT_EQ(s.Otchislen(3, 1), "");  // the empty group slot 2 ends the group loop
+}
+
+// The group's folder and workbook named in Windows-1251 bytes, as an archive unpacked them.
+TEST_F(MainWindowTest, APersonalDataWorkbookNamedInWindows1251GivesItsFlags) {
+    const QByteArray info = QFile::encodeName(folder() + "/data/info/");
+    const QByteArray group = "\xc4\xd0\xcd-119";  // "ДРН-119"
+    const auto move = [](const QByteArray& from, const QByteArray& to) {
+        return ::rename(from.constData(), to.constData());
+    };
+    ASSERT_EQ(move(info + "ДРН-119/ДРН-119.xls", info + "ДРН-119/" + group + ".xls"), 0);
+    ASSERT_EQ(move(info + "ДРН-119", info + group), 0);
+    TestProgram p(Edition::Current, folder());
+    p.start();
+    EXPECT_THAT(p.errors, IsEmpty());
+    EXPECT_EQ(p.store().Otchislen(1, 2), "да");
+    EXPECT_THAT(rows(main(p).StudLIST), ElementsAre("Антонов", "Васильев", "Григорьев"));
 }
 
 TEST_F(MainWindowTest, ClickingAStudentRowSetsTheNumberItCarries) {

@@ -9,6 +9,9 @@
 #include <QThread>
 #include <QUrl>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "platform/Failure.h"
 #include "platform/Regional.h"
 #include "platform/xls/Application.h"
@@ -387,6 +390,27 @@ TEST(CalcLauncher, ARelativePathIsHandedOverAbsolute) {
     CalcLauncher(QStringList{programs.folder()}).openWorkbook("-calc.xls", {});
     QDir::setCurrent(before);
     EXPECT_EQ(programs.arguments("localc"), QStringList{dir.filePath("-calc.xls")});
+}
+
+// A workbook whose name is Windows-1251 bytes goes over as a file URL of those bytes, which
+// the spreadsheet program opens.
+TEST(CalcLauncher, AWorkbookNamedInWindows1251IsHandedOverAsAFileUrlOfItsBytes) {
+    FakePrograms programs;
+    programs.add("localc");
+    QTemporaryDir folder;
+    const QByteArray bytes = QFile::encodeName(folder.path()) + "/\xc4\xd0\xcd 1.xls";
+    const int fd = ::open(bytes.constData(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const QString url =
+        "file://" + QString::fromUtf8(QFile::encodeName(folder.path()).toPercentEncoding("/")) +
+        "/%C4%D0%CD%201.xls";
+    CalcLauncher(QStringList{programs.folder()}).openWorkbook(folder.path() + "/ДРН 1.xls", {});
+    EXPECT_EQ(programs.arguments("localc"), QStringList{url});
+    FakePrograms again;
+    again.add("localc");
+    CalcLauncher(QStringList{again.folder()}).openWorkbook(folder.path() + "/ДРН 1.xls", "Химия");
+    EXPECT_EQ(again.arguments("localc"), QStringList{url + "#'Химия'.A1"});
 }
 
 TEST(CalcLauncher, NoSpreadsheetProgramIsAFailureNamingIt) {

@@ -1,13 +1,71 @@
 #include "platform/Files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <string_view>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/Cp1251.h"
 #include "platform/Failure.h"
 
 namespace platform {
+
+namespace {
+
+bool isAscii(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+std::optional<QString> asUtf8(QByteArrayView bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(bytes);
+    if (decoder.hasError()) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+// Calls `f(folderFd, name)` for each entry of a folder but "." and ".." until it returns
+// false; false when the folder cannot be read.
+template <class F>
+bool forEachEntry(const QByteArray& folder, F&& f) {
+    DIR* dir = ::opendir(folder.isEmpty() ? "." : folder.constData());
+    if (dir == nullptr) {
+        return false;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name == "." || name == "..") {
+            continue;
+        }
+        if (!f(::dirfd(dir), QByteArrayView(name.data(), static_cast<qsizetype>(name.size())))) {
+            break;
+        }
+    }
+    ::closedir(dir);
+    return true;
+}
+
+bool isFolder(const QByteArray& native) {
+    struct stat st {};
+    return ::stat(native.isEmpty() ? "." : native.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+QString joined(const QString& folder, const QString& name) {
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+}  // namespace
 
 void checkDataName(const QString& name) {
     if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/') ||
@@ -34,28 +92,36 @@ Path& Path::name(const QString& dataName) {
 void Path::append(const QString& component) {
     // Take the existing entry that matches without regard to case, the exact spelling first;
     // a component that does not exist yet keeps the case it is written in.
-    const QDir dir(path_);
     QString chosen = component;
-    if (!QFileInfo::exists(dir.filePath(component)) && dir.exists()) {
+    struct stat st {};
+    const QByteArray folder = nativePath(path_);
+    if (::lstat(nativePath(joined(path_, component)).constData(), &st) != 0 && isFolder(folder)) {
         QStringList matches;
-        const auto entries =
-            dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        for (const QString& entry : entries) {
+        forEachEntry(folder, [&](int, QByteArrayView raw) {
+            QString entry = decodeName(raw);
             if (entry.compare(component, Qt::CaseInsensitive) == 0) {
-                matches.append(entry);
+                matches.append(std::move(entry));
             }
-        }
+            return true;
+        });
         if (!matches.isEmpty()) {
             std::sort(matches.begin(), matches.end());
             chosen = matches.front();
         }
     }
-    path_ = path_.endsWith(u'/') ? path_ + chosen : path_ + u'/' + chosen;
+    path_ = joined(path_, chosen);
+}
+
+bool isHiddenName(QStringView name) {
+    return name.startsWith(u'.') || name.startsWith(u"~$") ||
+           name.compare(u"Thumbs.db", Qt::CaseInsensitive) == 0 ||
+           name.compare(u"desktop.ini", Qt::CaseInsensitive) == 0;
 }
 
 bool isPlainFile(const QString& path) {
-    const QFileInfo info(path);
-    return info.isFile() && !info.fileName().startsWith(u'.');
+    struct stat st {};
+    return !isHiddenName(QFileInfo(path).fileName()) &&
+           ::stat(nativePath(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool listingLess(const QString& a, const QString& b) {
@@ -68,16 +134,21 @@ bool listingLess(const QString& a, const QString& b) {
 }
 
 QStringList listPlainFiles(const QString& folder) {
-    const QDir dir(folder);
-    if (!QFileInfo(folder).isDir()) {
-        throw ExternalFailure(QStringLiteral("Папка не найдена: %1").arg(QDir::toNativeSeparators(folder)));
-    }
+    const QByteArray native = nativePath(folder);
     QStringList names;
-    const auto entries = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QFileInfo& info : entries) {
-        if (info.isFile() && !info.fileName().startsWith(u'.')) {
-            names.append(info.fileName());
-        }
+    const bool listed =
+        isFolder(native) && forEachEntry(native, [&](int dir, QByteArrayView raw) {
+            QString name = decodeName(raw);
+            struct stat st {};
+            if (!isHiddenName(name) && ::fstatat(dir, raw.toByteArray().constData(), &st, 0) == 0 &&
+                S_ISREG(st.st_mode)) {
+                names.append(std::move(name));
+            }
+            return true;
+        });
+    if (!listed) {
+        throw ExternalFailure(
+            QStringLiteral("Папка не найдена: %1").arg(QDir::toNativeSeparators(folder)));
     }
     std::sort(names.begin(), names.end(), listingLess);
     return names;
@@ -91,6 +162,65 @@ QString drivePath(QStringView windowsPath, const QString& driveC) {
             QStringLiteral("Путь %1 не найден: здесь известен только диск C.").arg(windowsPath));
     }
     return Path(driveC).fixed(windowsPath.mid(3));
+}
+
+QString decodeName(QByteArrayView bytes) {
+    if (auto text = asUtf8(bytes)) {
+        return *std::move(text);
+    }
+    return cp1251::decode(bytes);
+}
+
+QByteArray nativePath(const QString& path) {
+    QByteArray direct = QFile::encodeName(path);
+    struct stat st {};
+    if (isAscii(path) || ::lstat(direct.constData(), &st) == 0) {
+        return direct;
+    }
+    // A name decoded from Windows-1251 never is ASCII, and its UTF-8 form names no entry.
+    QByteArray out;
+    const auto parts = QStringView(path).split(u'/');
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0) {
+            out += '/';
+        }
+        const QByteArray utf8 = parts[i].toUtf8();
+        if (isAscii(parts[i]) || ::lstat((out + utf8).constData(), &st) == 0) {
+            out += utf8;
+            continue;
+        }
+        std::optional<QByteArray> found;
+        forEachEntry(out, [&](int, QByteArrayView raw) {
+            if (!asUtf8(raw) && cp1251::decode(raw) == parts[i]) {
+                found = raw.toByteArray();
+                return false;
+            }
+            return true;
+        });
+        out += found.value_or(utf8);
+    }
+    return out;
+}
+
+bool openForReading(QFile& file, const QString& path, int* error, QIODevice::OpenMode mode) {
+    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
+    int failed = fd < 0 ? errno : 0;
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) != 0) {
+        failed = errno;
+    } else if (fd >= 0 && S_ISDIR(st.st_mode)) {
+        failed = EISDIR;
+    }
+    if (failed == 0 && file.open(fd, mode | QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        return true;
+    }
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    if (error != nullptr) {
+        *error = failed != 0 ? failed : EIO;
+    }
+    return false;
 }
 
 }  // namespace platform

@@ -2,10 +2,20 @@
 // Paths below the program's folder, written the Windows way ("\data\base\base.txt") and
 // matched component by component without regard to case, as that file system does; names
 // that come from data are joined only as single components.
+//
+// A file name whose bytes are not valid UTF-8 (unpacked from an archive made on a Windows
+// machine) is shown decoded as Windows-1251, and every path holding such a name is opened by
+// the bytes it stands under on disk: open files of these folders through nativePath() or
+// openForReading(), never through QFile(path) alone.
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
+class QFile;
 
 namespace platform {
 
@@ -30,7 +40,11 @@ private:
 // Throws NameRefused when the name cannot stand as one path component.
 void checkDataName(const QString& name);
 
-// A regular file (or a link to one) whose name does not begin with "." (hidden).
+// A name that a Windows folder listing does not show: one beginning with ".", the "~$" owner
+// file of a workbook open in the spreadsheet program, "Thumbs.db" and "desktop.ini".
+bool isHiddenName(QStringView name);
+
+// A regular file (or a link to one) whose name is not hidden.
 bool isPlainFile(const QString& path);
 
 // The plain files of a folder, by name, in the order that the folder listing of a Windows
@@ -45,5 +59,18 @@ bool listingLess(const QString& a, const QString& b);
 // its drive here. Only drive C is known, and `driveC` stands for it; another drive, or a path
 // without one, is an ExternalFailure naming the path.
 QString drivePath(QStringView windowsPath, const QString& driveC);
+
+// A file name as it is shown: its bytes as UTF-8 when they are valid UTF-8, else as
+// Windows-1251.
+QString decodeName(QByteArrayView bytes);
+
+// The bytes that open `path`: each component as the entry it was decoded from stands on
+// disk; a component that names no entry is encoded as UTF-8.
+QByteArray nativePath(const QString& path);
+
+// Opens an existing file for reading by its own bytes, as QFile::open does; false when it
+// cannot be opened or is a folder, with `error` (when given) set to the errno value.
+bool openForReading(QFile& file, const QString& path, int* error = nullptr,
+                    QIODevice::OpenMode mode = QIODevice::ReadOnly);
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 #include <qdrawutil.h>
 #include <QDir>
 #include <QEvent>
-#include <QFileInfo>
+#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -12,15 +12,33 @@
 #include <algorithm>
 
 #include "platform/Failure.h"
+#include "platform/Files.h"
 
 namespace forms {
 
+namespace {
+
+// Opened by its own bytes, so that a name stored in Windows-1251 is found.
+QImage pictureOf(const QString& path, bool& found) {
+    QFile file;
+    found = platform::openForReading(file, path);
+    if (!found) {
+        return {};
+    }
+    QImageReader reader(&file);
+    reader.setDecideFormatFromContent(true);
+    return reader.read();
+}
+
+}  // namespace
+
 QImage readPicture(const QString& path) {
     const QString shown = QDir::toNativeSeparators(path);
-    if (!QFileInfo(path).isFile()) {
+    bool found = false;
+    QImage picture = pictureOf(path, found);
+    if (!found) {
         throw platform::ExternalFailure(QStringLiteral("Файл не найден: %1").arg(shown));
     }
-    QImage picture = readPictureIfAny(path);
     if (picture.isNull()) {
         throw platform::ExternalFailure(QStringLiteral("Недопустимое изображение: %1").arg(shown));
     }
@@ -28,12 +46,8 @@ QImage readPicture(const QString& path) {
 }
 
 QImage readPictureIfAny(const QString& path) {
-    if (!QFileInfo(path).isFile()) {
-        return {};
-    }
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    return reader.read();
+    bool found = false;
+    return pictureOf(path, found);
 }
 
 namespace {

@@ -1,11 +1,15 @@
 #include "platform/xls/Launcher.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <optional>
+
 #include "platform/Failure.h"
+#include "platform/Files.h"
 
 namespace platform::xls {
 namespace {
@@ -23,10 +27,25 @@ constexpr Candidate kCandidates[] = {
 
 }  // namespace
 
+namespace {
+
+// A name stored in Windows-1251 reaches the program only as a file URL, which carries its
+// bytes percent-encoded; nullopt for a path that its UTF-8 form opens.
+std::optional<QString> nativeUrl(const QString& absolutePath) {
+    const QByteArray native = platform::nativePath(absolutePath);
+    if (native == QFile::encodeName(absolutePath)) {
+        return std::nullopt;
+    }
+    return QString::fromLatin1("file://" + native.toPercentEncoding("/"));
+}
+
+}  // namespace
+
 QString calcJumpUrl(const QString& absolutePath, const QString& sheet) {
     QString quoted = sheet;
     quoted.replace(u'\'', QStringLiteral("''"));
-    return QUrl::fromLocalFile(absolutePath).toString(QUrl::FullyEncoded) +
+    return nativeUrl(absolutePath)
+               .value_or(QUrl::fromLocalFile(absolutePath).toString(QUrl::FullyEncoded)) +
            QStringLiteral("#'") + quoted + QStringLiteral("'.A1");
 }
 
@@ -46,12 +65,14 @@ void CalcLauncher::openWorkbook(const QString& path, const QString& sheet) {
         if (c.option != nullptr) {
             arguments << QString::fromLatin1(c.option);
         }
-        arguments << (sheet.isEmpty() ? file : calcJumpUrl(file, sheet));
+        arguments << (sheet.isEmpty() ? nativeUrl(file).value_or(file) : calcJumpUrl(file, sheet));
         // Calc outlives this program: it must not hold its terminal or its output open.
         QProcess calc;
         calc.setProgram(program);
         calc.setArguments(arguments);
-        calc.setWorkingDirectory(info.absolutePath());
+        if (!nativeUrl(info.absolutePath())) {
+            calc.setWorkingDirectory(info.absolutePath());
+        }
         calc.setStandardInputFile(QProcess::nullDevice());
         calc.setStandardOutputFile(QProcess::nullDevice());
         calc.setStandardErrorFile(QProcess::nullDevice());

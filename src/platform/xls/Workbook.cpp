@@ -1,15 +1,16 @@
 #include "platform/xls/Workbook.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QtEndian>
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <limits>
 
 #include "platform/Failure.h"
+#include "platform/Files.h"
 #include "platform/xls/BiffStream.h"
 #include "platform/xls/CodePage.h"
 #include "platform/xls/Ole2.h"
@@ -479,13 +480,11 @@ Workbook Workbook::fromFile(QByteArrayView file, const QString& path) {
 }
 
 Workbook Workbook::load(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        throw failure("Файл %1 не найден.", path);
-    }
-    QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
-        throw failure("Не удалось прочитать файл %1.", path);
+    QFile file;
+    int error = 0;
+    if (!platform::openForReading(file, path, &error)) {
+        throw failure(error == ENOENT ? "Файл %1 не найден." : "Не удалось прочитать файл %1.",
+                      path);
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
