@@ -5,14 +5,43 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "platform/Failure.h"
 #include "platform/ReplacingFile.h"
 
+using platform::FileCalls;
 using platform::ReplacingFile;
 
 namespace {
+
+// A folder without unnamed files, as FAT or NTFS through FUSE: the writer names its file.
+FileCalls withoutUnnamedFiles(FileCalls calls = {}) {
+    calls.openUnnamed = [](const char*, int, mode_t) {
+        errno = EOPNOTSUPP;
+        return -1;
+    };
+    return calls;
+}
+
+bool hasUnnamedFiles(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY, 0600);
+    if (fd < 0) {
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+QString reason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 class ReplacingFileTest : public ::testing::Test {
 protected:
@@ -30,43 +59,69 @@ protected:
     }
     // Every entry of the folder, hidden ones included.
     QStringList entries(const QString& folder) const {
-        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                          QDir::NoDotAndDotDot,
-                                      QDir::Name);
+        return QDir(folder).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    // The message of the ExternalFailure that `f` throws, if any.
+    template <class F>
+    static std::optional<QString> failureOf(F&& f) {
+        try {
+            f();
+        } catch (const platform::ExternalFailure& failure) {
+            return failure.message();
+        }
+        return std::nullopt;
     }
 };
 
+// Each behaviour holds with an unnamed temporary file and with a named one.
+class EitherTemporaryFile : public ReplacingFileTest, public ::testing::WithParamInterface<bool> {
+protected:
+    bool named() const { return GetParam(); }
+    FileCalls calls(FileCalls base = {}) const {
+        return named() ? withoutUnnamedFiles(std::move(base)) : base;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Temporary, EitherTemporaryFile, ::testing::Values(false, true),
+                         [](const auto& param) { return param.param ? "Named" : "Unnamed"; });
+
 }  // namespace
 
-TEST_F(ReplacingFileTest, WritesANewFileAndReplacesAnEarlierOneWhole) {
-    platform::replaceFile(at("r.txt"), "first\r\nreport\r\n");
+TEST_P(EitherTemporaryFile, WritesANewFileAndReplacesAnEarlierOneWhole) {
+    platform::replaceFile(at("r.txt"), "first\r\nreport\r\n", {}, calls());
     EXPECT_EQ(bytesOf(at("r.txt")), "first\r\nreport\r\n");
-    platform::replaceFile(at("r.txt"), "2\r\n");
+    platform::replaceFile(at("r.txt"), "2\r\n", {}, calls());
     EXPECT_EQ(bytesOf(at("r.txt")), "2\r\n");
     EXPECT_EQ(entries(tmp.path()), QStringList{"r.txt"});
 }
 
-TEST_F(ReplacingFileTest, TheEarlierFileStaysUntilCommitAndAnAbandonedWriterLeavesNothing) {
+TEST_P(EitherTemporaryFile, TheEarlierFileStaysUntilCommitAndAnAbandonedWriterLeavesNothing) {
     put(at("base.txt"), "old");
     {
-        ReplacingFile file(at("base.txt"));
+        ReplacingFile file(at("base.txt"), {}, calls());
         file.write("new, half written");
         EXPECT_EQ(bytesOf(at("base.txt")), "old");
-        EXPECT_EQ(entries(tmp.path()).size(), 2);  // the temporary file beside it
+        if (named()) {
+            EXPECT_EQ(entries(tmp.path()).size(), 2);  // the hidden temporary file beside it
+            EXPECT_TRUE(entries(tmp.path()).front().startsWith(".base.txt.part-"));
+        } else if (hasUnnamedFiles(tmp.path())) {
+            EXPECT_EQ(entries(tmp.path()), QStringList{"base.txt"});  // nothing to leave behind
+        }
     }
     EXPECT_EQ(bytesOf(at("base.txt")), "old");
     EXPECT_EQ(entries(tmp.path()), QStringList{"base.txt"});
 }
 
-TEST_F(ReplacingFileTest, ALinkAtTheNameIsReplacedAndItsTargetKept) {
+TEST_P(EitherTemporaryFile, ALinkAtTheNameIsReplacedAndItsTargetKept) {
     QTemporaryDir outside;
     const QString target = outside.path() + QStringLiteral("/target.txt");
     put(target, "outside");
     ASSERT_TRUE(QFile::link(target, at("base.txt")));
     ASSERT_TRUE(QFile::link(outside.path() + QStringLiteral("/missing.txt"), at("dangling.txt")));
 
-    platform::replaceFile(at("base.txt"), "inside");
-    platform::replaceFile(at("dangling.txt"), "inside too");
+    platform::replaceFile(at("base.txt"), "inside", {}, calls());
+    platform::replaceFile(at("dangling.txt"), "inside too", {}, calls());
 
     EXPECT_FALSE(QFileInfo(at("base.txt")).isSymLink());
     EXPECT_EQ(bytesOf(at("base.txt")), "inside");
@@ -75,14 +130,55 @@ TEST_F(ReplacingFileTest, ALinkAtTheNameIsReplacedAndItsTargetKept) {
     EXPECT_EQ(entries(outside.path()), QStringList{"target.txt"});
 }
 
+// A sync that fails (EIO, or the quota that a network share reports only then) and a write
+// that fails partway are failed writes: the earlier file stays and nothing is left beside it.
+TEST_P(EitherTemporaryFile, AFailedSyncOrWriteIsAFailureThatKeepsTheEarlierFile) {
+    struct Case {
+        const char* what;
+        FileCalls fault;
+        QString message;
+    };
+    FileCalls syncFails;
+    syncFails.fdatasync = [](int) {
+        errno = EIO;
+        return -1;
+    };
+    FileCalls fullAfterAFewBytes;
+    fullAfterAFewBytes.write = [written = size_t{0}](int fd, const void* data,
+                                                     size_t size) mutable -> ssize_t {
+        if (written + size > 10) {
+            errno = ENOSPC;
+            return -1;
+        }
+        written += size;
+        return ::write(fd, data, size);
+    };
+    const QString path = QDir::toNativeSeparators(at("r.txt"));
+    const Case cases[] = {
+        {"sync", syncFails,
+         "Не удалось записать файл " + path + ": " + reason(EIO) + ". Отчёт не записан."},
+        {"write", fullAfterAFewBytes,
+         "Не удалось записать файл " + path + ": " + reason(ENOSPC) + ". Отчёт не записан."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put(at("r.txt"), "earlier");
+        const auto message = failureOf([&] {
+            ReplacingFile file(at("r.txt"), QStringLiteral("Отчёт не записан."), calls(c.fault));
+            file.write("0123456");
+            file.write("789abcdef");
+            file.commit();
+        });
+        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(bytesOf(at("r.txt")), "earlier");
+        EXPECT_EQ(entries(tmp.path()), QStringList{"r.txt"});
+    }
+}
+
 TEST_F(ReplacingFileTest, AMissingFolderIsAFailureNamingItAndCreatesNothing) {
     const QString path = at("print/r.txt");
-    std::optional<QString> message;
-    try {
-        platform::replaceFile(path, "x", QStringLiteral("Отчёт не записан."));
-    } catch (const platform::ExternalFailure& failure) {
-        message = failure.message();
-    }
+    const auto message =
+        failureOf([&] { platform::replaceFile(path, "x", QStringLiteral("Отчёт не записан.")); });
     ASSERT_TRUE(message.has_value());
     EXPECT_TRUE(message->contains(QDir::toNativeSeparators(at("print")))) << message->toStdString();
     EXPECT_TRUE(message->endsWith(u"Отчёт не записан.")) << message->toStdString();
@@ -91,11 +187,56 @@ TEST_F(ReplacingFileTest, AMissingFolderIsAFailureNamingItAndCreatesNothing) {
 
 TEST_F(ReplacingFileTest, TheNewFileKeepsTheModeOfTheFileItReplaces) {
     put(at("r.txt"), "old");
-    ASSERT_TRUE(QFile::setPermissions(at("r.txt"), QFile::ReadOwner | QFile::WriteOwner |
-                                                       QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(
+        at("r.txt"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
     platform::replaceFile(at("r.txt"), "new");
     EXPECT_EQ(QFileInfo(at("r.txt")).permissions() &
                   (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
                    QFile::ReadOther | QFile::WriteOther),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+}
+
+// What an interrupted writer of the same name left goes; everything else stays: other names,
+// names that only look alike, links, folders, and the file of a writer still running.
+TEST_F(ReplacingFileTest, ASaveRemovesTheLeftoversOfInterruptedSavesOfThatFileOnly) {
+    QTemporaryDir outside;
+    put(outside.path() + "/target", "outside");
+    const QStringList leftovers = {".r.txt.part-Ab12Cd", ".r.txt.part-zzzzzz"};
+    const QStringList kept = {".r.txt.part-Ab12C",  ".r.txt.part-Ab12Cd7", ".r.txt.part-Ab_2Cd",
+                              "r.txt.part-Ab12Cd",  ".R.TXT.part-Ab12Cd",  ".s.txt.part-Ab12Cd",
+                              ".r.txt.part-Link00", ".r.txt.part-Fold00",  ".r.txt.part-Busy00",
+                              "notes.txt"};
+    for (const QString& name : leftovers + kept) {
+        if (name.endsWith("Link00")) {
+            ASSERT_TRUE(QFile::link(outside.path() + "/target", at(name)));
+        } else if (name.endsWith("Fold00")) {
+            ASSERT_TRUE(QDir(tmp.path()).mkdir(name));
+        } else {
+            put(at(name), "left");
+        }
+    }
+    // A writer in another program holds its file locked while it writes.
+    const int busy = ::open(QFile::encodeName(at(".r.txt.part-Busy00")).constData(), O_RDWR);
+    ASSERT_GE(busy, 0);
+    ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+
+    platform::replaceFile(at("r.txt"), "new");
+    ::close(busy);
+
+    QStringList expected = kept + QStringList{"r.txt"};
+    expected.sort();
+    EXPECT_EQ(entries(tmp.path()), expected);
+    EXPECT_EQ(bytesOf(outside.path() + "/target"), "outside");
+}
+
+// Two writers of one name, the second started while the first still writes under a name:
+// the second leaves the first's file alone, and both complete.
+TEST_F(ReplacingFileTest, AWriterStillRunningKeepsItsTemporaryFile) {
+    ReplacingFile first(at("r.txt"), {}, withoutUnnamedFiles());
+    first.write("first");
+    platform::replaceFile(at("r.txt"), "second", {}, withoutUnnamedFiles());
+    EXPECT_EQ(bytesOf(at("r.txt")), "second");
+    first.commit();
+    EXPECT_EQ(bytesOf(at("r.txt")), "first");
+    EXPECT_EQ(entries(tmp.path()), QStringList{"r.txt"});
 }

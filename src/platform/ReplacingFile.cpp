@@ -5,60 +5,143 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/Failure.h"
+#include "platform/Files.h"
 
 namespace platform {
 
 namespace {
 
+constexpr QByteArrayView kPart = ".part-";
+constexpr int kRandomLength = 6;
+constexpr char kRandomChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
 QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-// The temporary name: hidden (a leading "."), so that no folder listing of the program shows
-// it, and marked with the final name so that it is told apart from other files.
-QByteArray temporaryTemplate(const QString& path) {
-    const QFileInfo info(path);
-    return QFile::encodeName(info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part-XXXXXX"));
+QByteArray folderOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
 }
 
-// The new file keeps the mode of the regular file it replaces; a new name gets the mode that
-// the user's umask leaves of read and write for everyone.
-mode_t modeFor(const QByteArray& path) {
+QByteArray nameOf(const QByteArray& path) {
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+// The temporary name: hidden (a leading "."), so that no folder listing of the program shows
+// it, and marked with the final name so that it is told apart from other files.
+QByteArray temporaryName(const QByteArray& path) {
+    unsigned char random[kRandomLength] = {};
+    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+        // Without random bytes the names still differ by time and process; a name that is
+        // taken is only tried again.
+        const auto seed = static_cast<std::uint64_t>(
+                              std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                          (static_cast<std::uint64_t>(::getpid()) << 40);
+        for (int i = 0; i < kRandomLength; ++i) {
+            random[i] = static_cast<unsigned char>(seed >> (6 * i));
+        }
+    }
+    QByteArray name = folderOf(path) + "/." + nameOf(path) + kPart.toByteArray();
+    for (const unsigned char r : random) {
+        name += kRandomChars[r % (sizeof kRandomChars - 1)];
+    }
+    return name;
+}
+
+bool isTemporaryOf(QByteArrayView entry, const QByteArray& finalName) {
+    const qsizetype stem = 1 + finalName.size() + kPart.size();
+    if (entry.size() != stem + kRandomLength || !entry.startsWith(".") ||
+        entry.sliced(1, finalName.size()) != finalName ||
+        entry.sliced(1 + finalName.size(), kPart.size()) != kPart) {
+        return false;
+    }
+    for (const char c : entry.sliced(stem)) {
+        if (std::strchr(kRandomChars, c) == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Removes the temporary files of `path` that an interrupted writer left: a regular file under
+// such a name that no running writer holds locked.
+void removeLeftovers(const QByteArray& path) {
+    const QByteArray finalName = nameOf(path);
+    DIR* dir = ::opendir(folderOf(path).constData());
+    if (dir == nullptr) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isTemporaryOf(entry->d_name, finalName)) {
+            continue;
+        }
+        const int fd = ::openat(::dirfd(dir), entry->d_name,
+                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+            (::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)) {
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+// The mode of the regular file that the new one replaces; a new name gets what the user's
+// umask leaves of read and write for everyone, as open() gives it.
+std::optional<mode_t> modeOf(const QByteArray& path) {
     struct stat st {};
     if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode)) {
         return st.st_mode & 07777;
     }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    return std::nullopt;
 }
 
 }  // namespace
 
-ReplacingFile::ReplacingFile(QString path, QString note)
-    : path_(std::move(path)), note_(std::move(note)) {
-    const QString folder = QFileInfo(path_).path();
-    if (!QFileInfo(folder).isDir()) {
+ReplacingFile::ReplacingFile(QString path, QString note, FileCalls calls)
+    : path_(std::move(path)), note_(std::move(note)), calls_(std::move(calls)) {
+    native_ = nativePath(path_);
+    const QByteArray folder = folderOf(native_);
+    struct stat st {};
+    if (::stat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         throw ExternalFailure(
-            (QStringLiteral("Папка не найдена: %1.").arg(shown(folder)) + u' ' + note_).trimmed());
+            (QStringLiteral("Папка не найдена: %1.").arg(shown(QFileInfo(path_).path())) + u' ' +
+             note_)
+                .trimmed());
     }
-    tempName_ = temporaryTemplate(path_);
-    fd_ = ::mkostemp(tempName_.data(), O_CLOEXEC);
+    const std::optional<mode_t> mode = modeOf(native_);
+    constexpr int kFlags = O_WRONLY | O_CLOEXEC;
+    fd_ = calls_.openUnnamed ? calls_.openUnnamed(folder.constData(), kFlags, 0666)
+                             : ::open(folder.constData(), O_TMPFILE | kFlags, 0666);
     if (fd_ < 0) {
-        tempName_.clear();
+        // No unnamed files here (FAT, NTFS through FUSE, many network shares): a named one.
+        openNamed(0666);
+    }
+    // Held until the file is closed, so that another writer's clean-up leaves it alone.
+    ::flock(fd_, LOCK_EX | LOCK_NB);
+    if (mode && ::fchmod(fd_, *mode) != 0) {
         fail(QStringLiteral("Не удалось создать файл %1"), errno);
     }
-    if (::fchmod(fd_, modeFor(QFile::encodeName(path_))) != 0) {
-        fail(QStringLiteral("Не удалось создать файл %1"), errno);
-    }
+    removeLeftovers(native_);
 }
 
 ReplacingFile::~ReplacingFile() {
@@ -67,25 +150,70 @@ ReplacingFile::~ReplacingFile() {
     }
 }
 
+void ReplacingFile::openNamed(mode_t mode) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray name = temporaryName(native_);
+        fd_ = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd_ >= 0) {
+            tempName_ = std::move(name);
+            return;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    fail(QStringLiteral("Не удалось создать файл %1"), errno);
+}
+
 void ReplacingFile::write(QByteArrayView bytes) {
     const char* data = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
-        const ssize_t n = ::write(fd_, data, static_cast<size_t>(left));
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            fail(QStringLiteral("Не удалось записать файл %1"), errno);
+        const auto size = static_cast<size_t>(left);
+        const ssize_t n = calls_.write ? calls_.write(fd_, data, size) : ::write(fd_, data, size);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            fail(QStringLiteral("Не удалось записать файл %1"), n == 0 ? ENOSPC : errno);
         }
         data += n;
         left -= n;
     }
 }
 
+// An unnamed file gets a temporary name once it is complete: link() cannot replace the
+// final name, rename() can.
+void ReplacingFile::giveName() {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray name = temporaryName(native_);
+        int linked = ::linkat(fd_, "", AT_FDCWD, name.constData(), AT_EMPTY_PATH);
+        if (linked != 0 && errno != EEXIST) {
+            // Linking by descriptor needs a privilege; the descriptor's /proc entry does not.
+            const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
+            linked =
+                ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW);
+        }
+        if (linked == 0) {
+            tempName_ = std::move(name);
+            return;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    fail(QStringLiteral("Не удалось записать файл %1"), errno);
+}
+
 void ReplacingFile::commit() {
-    if (::fdatasync(fd_) != 0) {
+    if (fd_ < 0 || committed_) {
+        fail(QStringLiteral("Не удалось записать файл %1"), EBADF);
+    }
+    if ((calls_.fdatasync ? calls_.fdatasync(fd_) : ::fdatasync(fd_)) != 0) {
         fail(QStringLiteral("Не удалось записать файл %1"), errno);
+    }
+    if (tempName_.isEmpty()) {
+        giveName();
     }
     const int fd = std::exchange(fd_, -1);
     if (::close(fd) != 0) {
@@ -93,26 +221,27 @@ void ReplacingFile::commit() {
     }
     // rename() replaces the directory entry itself, so a link standing at the name goes and
     // its target stays untouched.
-    if (::rename(tempName_.constData(), QFile::encodeName(path_).constData()) != 0) {
+    if (::rename(tempName_.constData(), native_.constData()) != 0) {
         fail(QStringLiteral("Не удалось заменить файл %1"), errno);
     }
     committed_ = true;
     // The rename is only durable once the folder is synced; a failure here cannot take the new
     // file back, so it is reported as such.
-    const QByteArray folder = QFile::encodeName(QFileInfo(path_).path());
-    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(folderOf(native_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const int error = dir < 0 ? errno : (::fsync(dir) != 0 ? errno : 0);
     if (dir >= 0) {
         ::close(dir);
     }
     if (error != 0 && error != EINVAL) {
-        fail(QStringLiteral("Файл %1 записан, но не закреплён на диске"), error);
+        throw ExternalFailure(QStringLiteral("Файл %1 записан, но не закреплён на диске: %2.")
+                                  .arg(shown(path_), QString::fromLocal8Bit(std::strerror(error))));
     }
 }
 
 void ReplacingFile::fail(const QString& what, int error) {
     discard();
-    QString message = what.arg(shown(path_)) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
+    QString message = what.arg(shown(path_)) + QStringLiteral(": ") +
+                      QString::fromLocal8Bit(std::strerror(error));
     if (!note_.isEmpty()) {
         message += QStringLiteral(". ") + note_;
     } else {
@@ -131,8 +260,8 @@ void ReplacingFile::discard() noexcept {
     }
 }
 
-void replaceFile(const QString& path, QByteArrayView bytes, const QString& note) {
-    ReplacingFile file(path, note);
+void replaceFile(const QString& path, QByteArrayView bytes, const QString& note, FileCalls calls) {
+    ReplacingFile file(path, note, std::move(calls));
     file.write(bytes);
     file.commit();
 }
