@@ -6,7 +6,9 @@
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -69,6 +71,10 @@ QByteArray baseWith(const std::map<qint64, QByteArray>& lines, qint64 count = kB
     }
     out += empty.mid(emptyOffset(from), emptyOffset(count + 1) - emptyOffset(from));
     return out;
+}
+
+QString reason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 QByteArray cp1251(const char* utf8) {
@@ -446,6 +452,63 @@ TEST_F(TextDatabaseTest, AShortFileIsDamageAtTheFirstMissingLine) {
     }
 }
 
+// A value holds at most 32,767 characters: a line beyond 1 MB (a file without line ends, say)
+// is damage at that line, found before the line is held whole.
+TEST_F(TextDatabaseTest, ALineLongerThanOneMegabyteIsDamageAtThatLine) {
+    constexpr qint64 kMax = qint64{1} << 20;
+    struct Case {
+        const char* name;
+        qint64 line;
+        QByteArray text;
+        // The value read when the line is not too long.
+        std::function<qint64(const GradeStore&)> read;
+        qint64 value;
+    };
+    const auto damage = std::function<qint64(const GradeStore&)>();
+    const Case cases[] = {
+        {"a group name of 1 MB", 1, QByteArray(kMax, 'x'),
+         [](const GradeStore& s) { return s.GroupName(1).size(); }, kMax},
+        {"a student name a byte longer", 2, QByteArray(kMax + 1, 'x'), damage, 0},
+        {"an entry of 1 MB", entryLine(25, 40, 30, 100), QByteArray(kMax, 'x'),
+         [](const GradeStore& s) { return s.Ocenki(25, 40, 30, 100).size(); }, kMax},
+        {"an entry far longer", entryLine(13, 20, 15, 50), QByteArray(3 * kMax, 'x'), damage, 0},
+        {"a lesson count after blanks, 1 MB in all", countLine(1, 1),
+         QByteArray(kMax - 1, ' ') + "7",
+         [](const GradeStore& s) { return qint64{s.LessonCount(1, 1)}; }, 7},
+        {"a lesson count after more blanks", countLine(25, 30), QByteArray(kMax, ' ') + "7", damage,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(baseWith({{c.line, c.text}}));
+        fillCorners(db);
+        Recorder seen;
+        store::ReadBase(db, seen.actions());
+        if (!c.read) {
+            EXPECT_EQ(seen.messages,
+                      QStringList{QString("Файл базы %1 повреждён: строка %2 длиннее "
+                                          "1 МБ. База не загружена.")
+                                      .arg(path())
+                                      .arg(c.line)});
+            EXPECT_EQ(seen.updates, 1);
+            expectStoredEmpty(db);
+        } else {
+            EXPECT_TRUE(seen.messages.isEmpty()) << seen.messages.join("\n").toStdString();
+            EXPECT_EQ(seen.updates, 0);
+            EXPECT_EQ(c.read(db), c.value);
+        }
+    }
+
+    // Neither is a file of 3 MB without a line end read whole.
+    writeFile(QByteArray(3 * kMax, 'x'));
+    Recorder seen;
+    store::ReadBase(db, seen.actions());
+    EXPECT_EQ(seen.messages,
+              QStringList{QString("Файл базы %1 повреждён: строка 1 длиннее 1 МБ. База не "
+                                  "загружена.")
+                              .arg(path())});
+}
+
 TEST_F(TextDatabaseTest, AMissingFileReadsNothingAndOffersTheUpdate) {
     db.setGroupName(5, "kept");
     for (const bool asFolder : {false, true}) {
@@ -565,7 +628,8 @@ TEST_F(TextDatabaseTest, AFolderInThePlaceOfTheFileIsAFailureThatLeavesIt) {
         store::SaveBase(db);
         FAIL() << "no failure";
     } catch (const platform::ExternalFailure& f) {
-        EXPECT_EQ(f.message(), "Не удалось создать файл " + path() + ". База не сохранена.");
+        EXPECT_EQ(f.message(), "Не удалось заменить файл " + path() + ": " + reason(EISDIR) +
+                                   ". База не сохранена, прежний файл не изменён.");
     }
     EXPECT_TRUE(QFileInfo(path()).isDir());
     EXPECT_EQ(baseFolder(), QStringList{"base.txt"});
@@ -593,10 +657,87 @@ TEST_F(TextDatabaseTest, AWriteFailingPartwayLeavesTheOldFileAsItWas) {
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_EQ(message, "Не удалось записать файл " + path() +
+    EXPECT_EQ(message, "Не удалось записать файл " + path() + ": " + reason(EFBIG) +
                            ". База не сохранена, прежний файл не изменён.");
     EXPECT_TRUE(fileBytes() == before);
     EXPECT_EQ(baseFolder(), QStringList{"base.txt"});
+}
+
+// A sync that fails (EIO, or a network share's quota, reported only then) is a failed save.
+TEST_F(TextDatabaseTest, AFailedSyncIsAFailedSaveThatKeepsTheOldFile) {
+    db.setGroupName(1, "old");
+    store::SaveBase(db);
+    const QByteArray before = fileBytes();
+
+    fillAll(db, "new");
+    platform::FileCalls failingSync;
+    failingSync.fdatasync = [](int) {
+        errno = EIO;
+        return -1;
+    };
+    QString message;
+    try {
+        store::SaveBase(db, failingSync);
+    } catch (const platform::ExternalFailure& f) {
+        message = f.message();
+    }
+    EXPECT_EQ(message, "Не удалось записать файл " + path() + ": " + reason(EIO) +
+                           ". База не сохранена, прежний файл не изменён.");
+    EXPECT_TRUE(fileBytes() == before);
+    EXPECT_EQ(baseFolder(), QStringList{"base.txt"});
+}
+
+// Reading follows a link at the file's name (the user's own set-up); saving replaces the link
+// and never writes where it points.
+TEST_F(TextDatabaseTest, ALinkAtTheFileIsReadThroughAndReplacedBySaving) {
+    QTemporaryDir outside;
+    const QString target = outside.path() + "/base.txt";
+    const QByteArray outsideBytes = baseWith({{1, "outside"}});
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(outsideBytes);
+    }
+    ASSERT_TRUE(QFile::link(target, path()));
+    store::ReadBase(db, recorder.actions());
+    EXPECT_EQ(db.GroupName(1), "outside");
+
+    db.setGroupName(1, "inside");
+    store::SaveBase(db);
+    EXPECT_FALSE(QFileInfo(path()).isSymLink());
+    EXPECT_TRUE(fileBytes() == baseWith({{1, "inside"}}));
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll() == outsideBytes);
+
+    // A link to nowhere creates nothing where it points.
+    ASSERT_TRUE(QFile::remove(path()));
+    ASSERT_TRUE(QFile::link(outside.path() + "/elsewhere.txt", path()));
+    store::SaveBase(db);
+    EXPECT_FALSE(QFileInfo(path()).isSymLink());
+    EXPECT_TRUE(fileBytes() == baseWith({{1, "inside"}}));
+    EXPECT_EQ(
+        QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList{"base.txt"});
+}
+
+// Where the file system has no unnamed files, a killed save leaves its named temporary file;
+// the next save removes those and only those.
+TEST_F(TextDatabaseTest, SavingRemovesWhatInterruptedSavesLeftAndNothingElse) {
+    const QStringList left = {".base.txt.part-Ab12Cd", ".base.txt.part-0Zz9yY"};
+    const QStringList kept = {".base.txt.part-keep", "base.txt.Ab12Cd", "base.txt.backup",
+                              "notes.txt"};
+    for (const QString& name : left + kept) {
+        QFile f(tmp.path() + "/data/base/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(baseWith({{1, "half"}}).left(1000000));
+    }
+    db.setGroupName(1, "new");
+    store::SaveBase(db);
+    QStringList expected = kept + QStringList{"base.txt"};
+    expected.sort();
+    EXPECT_EQ(baseFolder(), expected);
+    EXPECT_TRUE(fileBytes() == baseWith({{1, "new"}}));
 }
 
 // The earlier edition has no expulsion flags; its file and readers are the same.

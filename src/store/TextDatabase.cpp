@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -16,10 +15,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/Cp1251.h"
 #include "platform/Failure.h"
 #include "platform/Files.h"
+#include "platform/ReplacingFile.h"
+#include "store/LineReader.h"
 
 namespace store {
 namespace detail {
@@ -37,9 +39,12 @@ struct BaseAccess {
 namespace {
 
 using detail::BaseAccess;
+using detail::Damage;
 using detail::EntryPool;
+using detail::LineReader;
+using detail::ShortLine;
 
-constexpr qsizetype kChunk = 256 * 1024;
+constexpr qsizetype kChunk = detail::kReadChunk;
 
 QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
@@ -79,24 +84,15 @@ std::string lineBytes(QStringView text) {
 
 class LineWriter {
 public:
-    explicit LineWriter(const QString& path) : file_(path), path_(path), buf_(new char[kChunk]) {
-        const QString folder = QFileInfo(path).path();
-        if (!QFileInfo(folder).isDir()) {
-            throw platform::ExternalFailure(
-                QStringLiteral("Папка не найдена: %1. База не сохранена.").arg(shown(folder)));
-        }
-        if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-            throw platform::ExternalFailure(
-                QStringLiteral("Не удалось создать файл %1. База не сохранена.").arg(shown(path_)));
-        }
-    }
+    LineWriter(const QString& path, platform::FileCalls calls)
+        : file_(path, noteFor(path), std::move(calls)), buf_(new char[kChunk]) {}
 
     // The bytes of one line, its CR LF included.
     void line(std::string_view bytes) {
         if (bytes.size() > static_cast<std::size_t>(kChunk - used_)) {
             flush();
             if (bytes.size() > static_cast<std::size_t>(kChunk)) {
-                put(bytes.data(), static_cast<qint64>(bytes.size()));
+                file_.write(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
                 return;
             }
         }
@@ -106,31 +102,21 @@ public:
 
     void commit() {
         flush();
-        if (!file_.commit()) {
-            fail();
-        }
+        file_.commit();
     }
 
 private:
+    static QString noteFor(const QString& path) {
+        return QFileInfo::exists(path)
+                   ? QStringLiteral("База не сохранена, прежний файл не изменён.")
+                   : QStringLiteral("База не сохранена.");
+    }
     void flush() {
-        put(buf_.get(), used_);
+        file_.write(QByteArrayView(buf_.get(), used_));
         used_ = 0;
     }
-    void put(const char* data, qint64 size) {
-        if (size > 0 && file_.write(data, size) != size) {
-            fail();
-        }
-    }
-    [[noreturn]] void fail() {
-        file_.cancelWriting();
-        throw platform::ExternalFailure(
-            QStringLiteral(
-                "Не удалось записать файл %1. База не сохранена, прежний файл не изменён.")
-                .arg(shown(path_)));
-    }
 
-    QSaveFile file_;
-    QString path_;
+    platform::ReplacingFile file_;
     std::unique_ptr<char[]> buf_;
     qsizetype used_ = 0;
 };
@@ -173,8 +159,8 @@ void writeBlockC(const GradeStore& store, LineWriter& out) {
     }
 }
 
-void writeFile(const GradeStore& store, Blocks blocks) {
-    LineWriter out(basePath(store.AppPath));
+void writeFile(const GradeStore& store, Blocks blocks, platform::FileCalls calls = {}) {
+    LineWriter out(basePath(store.AppPath), std::move(calls));
     writeBlockA(store, out);
     writeBlockB(store, out);
     if (blocks == Blocks::ABC) {
@@ -182,210 +168,6 @@ void writeFile(const GradeStore& store, Blocks blocks) {
     }
     out.commit();
 }
-
-// The file ends before `line`, or `line` holds no lesson count.
-struct Damage {
-    qint64 line;
-    bool missing;
-};
-
-// A line shorter than 16 bytes as two little-endian words: the bytes after its end zeroed and
-// its length in the top byte, which no such line reaches.
-struct ShortLine {
-    std::uint64_t lo;
-    std::uint64_t hi;
-    const char* bytes;
-    std::size_t length() const { return hi >> 56; }
-};
-
-static_assert(std::endian::native == std::endian::little, "short lines are packed little-endian");
-
-// The first n bytes of a word, for n from 0 to 8.
-constexpr auto kByteMasks = [] {
-    std::array<std::uint64_t, 9> masks{};
-    for (unsigned n = 0; n < 8; ++n) {
-        masks[n] = (std::uint64_t{1} << (8 * n)) - 1;
-    }
-    masks[8] = ~std::uint64_t{0};
-    return masks;
-}();
-
-// A line is every byte up to the next CR; an LF right after the CR belongs to the line end.
-// The last line may also end at the end of the file.
-class LineReader {
-public:
-    LineReader(QFile& file, const QString& path)
-        : file_(file),
-          path_(path),
-          buf_(new char[kChunk + kPadding]()),
-          map_(new std::uint8_t[kChunk / 8 + kPadding]()) {
-        pos_ = end_ = buf_.get();
-    }
-
-    // The next line; it lasts until the next call. The end of the file is damage.
-    std::string_view next() {
-        ++line_;
-        carry_.clear();
-        bool started = false;
-        for (;;) {
-            if (pos_ == end_ && !fill()) {
-                if (!started) {
-                    throw Damage{line_, true};
-                }
-                return carry_;
-            }
-            const char* cr = static_cast<const char*>(
-                std::memchr(pos_, '\r', static_cast<std::size_t>(end_ - pos_)));
-            if (cr == nullptr) {
-                carry_.append(pos_, end_);
-                pos_ = end_;
-                started = true;
-                continue;
-            }
-            std::string_view value(pos_, static_cast<std::size_t>(cr - pos_));
-            if (started) {
-                carry_.append(value);
-                value = carry_;
-            }
-            endLine(cr);
-            return value;
-        }
-    }
-
-    // Reads one line into each slot, as the id that the lookup gives its text. Lines that lie
-    // whole in the buffer are taken from its bitmap of CRs, so that finding where a line ends
-    // does not wait for the line before it.
-    template <class Lookup>
-    void readInto(std::span<quint32> slots, Lookup& lookup) {
-        std::size_t i = 0;
-        while (i < slots.size()) {
-            i += readMapped(slots.subspan(i), lookup);
-            if (i < slots.size()) {
-                slots[i++] = lookup.id(next());
-            }
-        }
-    }
-
-    qint64 lineNumber() const { return line_; }
-
-private:
-    // Room after the data and after its bitmap, so that both can be read a word at a time.
-    static constexpr qsizetype kPadding = 16;
-
-    void endLine(const char* cr) {
-        pos_ = cr + 1;
-        if (pos_ == end_) {
-            dropLF_ = true;
-        } else if (*pos_ == '\n') {
-            ++pos_;
-        }
-    }
-
-    // Sets bit i of the bitmap when byte i of the buffer is a CR.
-    void mapLineEnds(std::size_t size) {
-        constexpr std::uint64_t kOnes = 0x0101010101010101u;
-        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
-        for (std::size_t at = 0; at < size; at += 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, buf_.get() + at, sizeof word);
-            const std::uint64_t x = word ^ (kOnes * '\r');
-            const std::uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
-            // Gathers the top bit of each byte into one byte.
-            auto bits = static_cast<std::uint8_t>(((zero >> 7) * 0x0102040810204080u) >> 56);
-            if (size - at < 8) {
-                bits &= static_cast<std::uint8_t>((1u << (size - at)) - 1);
-            }
-            map_[at / 8] = bits;
-        }
-        std::memset(map_.get() + (size + 7) / 8, 0, kPadding);
-    }
-
-    std::uint64_t mapWord(std::size_t w) const {
-        std::uint64_t word = 0;
-        std::memcpy(&word, map_.get() + w * 8, sizeof word);
-        return word;
-    }
-
-    // The lines that end inside the buffer, up to one per slot; returns how many were read.
-    // Kept out of line, so that its loop has the registers to itself.
-    template <class Lookup>
-    [[gnu::noinline]] std::size_t readMapped(std::span<quint32> slots, Lookup& lookup) {
-        const char* const buf = buf_.get();
-        const auto size = static_cast<std::size_t>(end_ - buf);
-        auto at = static_cast<std::size_t>(pos_ - buf);
-        std::size_t w = at / 64;
-        std::uint64_t ends = at < size ? mapWord(w) & (~std::uint64_t{0} << (at % 64)) : 0;
-        std::size_t i = 0;
-        while (i < slots.size()) {
-            while (ends == 0 && (++w) * 64 < size) {
-                ends = mapWord(w);
-            }
-            if (ends == 0) {
-                break;
-            }
-            const std::size_t cr = w * 64 + static_cast<std::size_t>(std::countr_zero(ends));
-            ends &= ends - 1;
-            const std::size_t length = cr - at;
-            if (length < 16) {
-                std::uint64_t lo = 0;
-                std::uint64_t hi = 0;
-                std::memcpy(&lo, buf + at, sizeof lo);
-                std::memcpy(&hi, buf + at + sizeof lo, sizeof hi);
-                const auto n = static_cast<unsigned>(length);
-                slots[i++] = lookup.id(ShortLine{
-                    lo & kByteMasks[std::min(n, 8u)],
-                    (hi & kByteMasks[std::max(n, 8u) - 8]) | (std::uint64_t{n} << 56), buf + at});
-            } else {
-                slots[i++] = lookup.id(std::string_view(buf + at, length));
-            }
-            at = cr + 1;
-            if (at == size) {
-                dropLF_ = true;
-            } else if (buf[at] == '\n') {
-                ++at;
-            }
-        }
-        pos_ = buf + at;
-        line_ += static_cast<qint64>(i);
-        return i;
-    }
-
-    // The next chunk; false at the end of the file.
-    bool fill() {
-        for (;;) {
-            const qint64 got = file_.read(buf_.get(), kChunk);
-            if (got < 0) {
-                throw platform::ExternalFailure(
-                    QStringLiteral("Не удалось прочитать файл %1.").arg(shown(path_)));
-            }
-            if (got == 0) {
-                return false;
-            }
-            pos_ = buf_.get();
-            end_ = pos_ + got;
-            mapLineEnds(static_cast<std::size_t>(got));
-            if (dropLF_) {
-                dropLF_ = false;
-                if (*pos_ == '\n') {
-                    ++pos_;
-                }
-            }
-            if (pos_ != end_) {
-                return true;
-            }
-        }
-    }
-
-    QFile& file_;
-    const QString& path_;
-    std::unique_ptr<char[]> buf_;
-    std::unique_ptr<std::uint8_t[]> map_;
-    const char* pos_;
-    const char* end_;
-    bool dropLF_ = false;
-    std::string carry_;
-    qint64 line_ = 0;
-};
 
 QString decoded(std::string_view bytes) {
     return platform::cp1251::decode(
@@ -508,7 +290,7 @@ void readBlockC(GradeStore& store, LineReader& in) {
         for (qint32 p = 1; p <= kSubjects; ++p) {
             const std::optional<qint32> count = lessonCount(in.next());
             if (!count) {
-                throw Damage{in.lineNumber(), false};
+                throw Damage{in.lineNumber(), Damage::Kind::NotANumber};
             }
             store.setLessonCount(g, p, *count);
         }
@@ -516,19 +298,26 @@ void readBlockC(GradeStore& store, LineReader& in) {
 }
 
 QString damageMessage(const QString& path, const Damage& damage) {
-    const QString text = damage.missing ? QStringLiteral(
-                                              "Файл базы %1 повреждён: строки %2 в нём нет. "
-                                              "База не загружена.")
-                                        : QStringLiteral(
-                                              "Файл базы %1 повреждён: в строке %2 нет целого "
-                                              "числа. База не загружена.");
-    return text.arg(shown(path)).arg(damage.line);
+    QString what;
+    switch (damage.kind) {
+        case Damage::Kind::Missing:
+            what = QStringLiteral("строки %1 в нём нет");
+            break;
+        case Damage::Kind::NotANumber:
+            what = QStringLiteral("в строке %1 нет целого числа");
+            break;
+        case Damage::Kind::TooLong:
+            what = QStringLiteral("строка %1 длиннее 1 МБ");
+            break;
+    }
+    return QStringLiteral("Файл базы %1 повреждён: %2. База не загружена.")
+        .arg(shown(path), what.arg(damage.line));
 }
 
 void readFile(GradeStore& store, const ReadActions& actions, Blocks blocks) {
     const QString path = basePath(store.AppPath);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    QFile file;
+    if (!platform::openForReading(file, path, nullptr, QIODevice::Unbuffered)) {
         throw platform::ExternalFailure(
             QStringLiteral("Не удалось открыть файл %1 для чтения.").arg(shown(path)));
     }
@@ -561,6 +350,10 @@ QString basePath(const QString& appPath) {
 
 void SaveBase(const GradeStore& store) {
     writeFile(store, Blocks::ABC);
+}
+
+void SaveBase(const GradeStore& store, platform::FileCalls calls) {
+    writeFile(store, Blocks::ABC, std::move(calls));
 }
 
 void SaveBaseTest(const GradeStore& store) {

@@ -3,7 +3,8 @@
 // order, Windows-1251 with CR LF. Block A holds the names and notes, block B the grade
 // entries, block C the lesson counts; 3,003,275 lines in all.
 //
-// Writing replaces the file only once the new one is complete. A file that ends too early or
+// Writing replaces the file only once the new one is complete and synced, never writing
+// through a link that stands at its name. A file that ends too early or
 // holds a lesson count that is not a 32-bit integer is damaged: every reader then empties the
 // stored tables, shows a message naming the file and the line and offers the update, as for a
 // missing file; the file itself is left as it is.
@@ -11,6 +12,7 @@
 
 #include <functional>
 
+#include "platform/ReplacingFile.h"
 #include "store/GradeStore.h"
 
 namespace store {
@@ -34,6 +36,8 @@ QString basePath(const QString& appPath);
 // Writes blocks A, B and C. A missing folder or a failed write is an ExternalFailure naming
 // the path; the old file is then left as it was.
 void SaveBase(const GradeStore& store);
+// The same through the given file-system calls, through which a test makes the save fail.
+void SaveBase(const GradeStore& store, platform::FileCalls calls);
 
 // Reads the file when it is a plain file; otherwise reads nothing and offers the update.
 void ReadBase(GradeStore& store, const ReadActions& actions);
