@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <variant>
@@ -563,10 +564,59 @@ TEST_F(ImportTest, AFileNameThatCannotBeAPathStopsTheImportAtItsTurn) {
     write(QStringLiteral("Б\\1.xls"), oneSubject({QStringLiteral("Химия"), headers(1), {}}));
     write(QStringLiteral("В.xls"),
           oneSubject({QStringLiteral("Физика"), headers(3), {{QStringLiteral("Волков"), {}}}}));
-    EXPECT_THROW(import(), platform::NameRefused);
+    try {
+        import();
+        ADD_FAILURE() << "the import went through";
+    } catch (const platform::NameRefused& refused) {
+        // The workbooks before it are in the tables, but the text database is as it was.
+        EXPECT_EQ(refused.message(),
+                  "Имя «Б\\1.xls» не может быть именем файла: обновление "
+                  "остановлено на этой книге, файл базы не изменён.");
+    }
     EXPECT_EQ(tables.StudName(1, 1), "Антонов");
     EXPECT_EQ(tables.StudName(3, 1), "");
     EXPECT_FALSE(QFile::exists(store::basePath(tables.AppPath)));
+}
+
+// Unpacking an archive made on the department's machines gives names in Windows-1251 bytes:
+// such a workbook is listed and read at its own place, and no later group shifts.
+TEST_F(ImportTest, AWorkbookNamedInWindows1251IsReadAtItsPlace) {
+    write(QStringLiteral("А.xls"),
+          oneSubject({QStringLiteral("Химия"), headers(2), {{QStringLiteral("Антонов"), {}}}}));
+    const QString written = write(
+        QStringLiteral("renamed.xls"),
+        oneSubject({QStringLiteral("Физика"), headers(3), {{QStringLiteral("Борисов"), {5.0}}}}));
+    ASSERT_EQ(::rename(QFile::encodeName(written).constData(),
+                       (QFile::encodeName(excel()) + "/\xc1-2.xls").constData()),  // "Б-2.xls"
+              0);
+    write(QStringLiteral("В.xls"),
+          oneSubject({QStringLiteral("История"), headers(1), {{QStringLiteral("Волков"), {}}}}));
+    ASSERT_EQ(platform::listPlainFiles(excel()), (QStringList{"А.xls", "Б-2.xls", "В.xls"}));
+    import();
+    EXPECT_EQ(tables.GroupName(2), "Б-2");
+    EXPECT_EQ(tables.StudName(2, 1), "Борисов");
+    EXPECT_EQ(tables.Ocenki(2, 1, 1, 1), "5");
+    EXPECT_EQ(tables.LessonCount(2, 1), 3);
+    EXPECT_EQ(tables.GroupName(3), "В");
+    EXPECT_EQ(tables.StudName(3, 1), "Волков");
+    expectBaseHoldsTheTables(tables);
+}
+
+// What Windows keeps hidden is not listed: the owner file that the spreadsheet program keeps
+// beside a workbook open in it (not a workbook itself) and the folder files.
+TEST_F(ImportTest, OwnerFilesOfOpenWorkbooksAndFolderFilesAreNotRead) {
+    write(QStringLiteral("А.xls"),
+          oneSubject({QStringLiteral("Химия"), headers(2), {{QStringLiteral("Антонов"), {}}}}));
+    for (const char* name : {"~$А.xls", "Thumbs.db", "desktop.ini"}) {
+        QFile f(excel() + "/" + QString::fromUtf8(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\x0bkept by the spreadsheet program");
+    }
+    ASSERT_EQ(platform::listPlainFiles(excel()), QStringList{"А.xls"});
+    import();
+    EXPECT_EQ(tables.GroupName(1), "А");
+    EXPECT_EQ(tables.GroupName(2), "");
+    expectBaseHoldsTheTables(tables);
 }
 
 TEST_F(ImportTest, TwentyFiveWorkbooksLoadedSideBySideFillTheirOwnGroupNumbers) {

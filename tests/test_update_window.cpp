@@ -174,12 +174,51 @@ TEST_F(UpdateWindowTest, MoreThanTwentyFiveFilesReadTheFirstAndNameTheOthersOnce
     EXPECT_EQ(update.combo1->list(25), "Г25.xls");
     EXPECT_THAT(p.errors, IsEmpty());
     update.btnRENEW->click();
-    ASSERT_EQ(p.errors.size(), 1);
-    EXPECT_THAT(p.errors[0].toStdString(), HasSubstr("Г26.xls, Г27.xls"));
-    EXPECT_THAT(p.errors[0].toStdString(), ::testing::Not(HasSubstr("Г25.xls")));
+    EXPECT_THAT(p.errors,
+                ElementsAre("В папке DATA\\EXCEL больше 25 файлов: читаются первые 25, не "
+                            "будут прочитаны: Г26.xls, Г27.xls."));
     EXPECT_FALSE(p.ended());
     EXPECT_EQ(p.store().GroupName(25), "Г25");
     EXPECT_EQ(p.store().StudName(25, 1), "Антонов");
+}
+
+// Thousands of files: the message names the first few left out and counts the others, so
+// that its box stays on the screen.
+TEST_F(UpdateWindowTest, ThousandsOfFilesAreNamedFiveAndCounted) {
+    const QString original = excel() + "/../original.xls";
+    writeGradeBook(original, QStringLiteral("Антонов"));
+    for (int n = 1; n <= 25; ++n) {
+        ASSERT_TRUE(QFile::copy(original, excel() + QString("/Г%1.xls").arg(n, 4, 10, QChar('0'))));
+    }
+    for (int n = 26; n <= 3000; ++n) {
+        QFile f(excel() + QString("/Г%1.xls").arg(n, 4, 10, QChar('0')));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    TestProgram p(Edition::Current, folder());
+    auto& update = openFromMain(p);
+    update.btnRENEW->click();
+    EXPECT_THAT(p.errors,
+                ElementsAre("В папке DATA\\EXCEL больше 25 файлов: читаются первые 25, не "
+                            "будут прочитаны: Г0026.xls, Г0027.xls, Г0028.xls, Г0029.xls, "
+                            "Г0030.xls … и ещё 2970."));
+    EXPECT_FALSE(p.ended());
+    EXPECT_EQ(p.store().StudName(25, 1), "Антонов");
+}
+
+// A name that cannot be a file name (a "\" is an ordinary character here) stops the update at
+// its turn; the message says that the text database is unchanged, and the program goes on.
+TEST_F(UpdateWindowTest, ARefusedNameStopsTheUpdateAndSaysTheDatabaseIsUnchanged) {
+    writeGradeBook(excel() + "/А.xls", QStringLiteral("Антонов"));
+    writeGradeBook(excel() + "/Б\\1.xls", QStringLiteral("Борисов"));
+    const QByteArray before = base();
+    TestProgram p(Edition::Current, folder());
+    auto& update = openFromMain(p);
+    update.btnRENEW->click();
+    EXPECT_THAT(p.errors, ElementsAre("Имя «Б\\1.xls» не может быть именем файла: обновление "
+                                      "остановлено на этой книге, файл базы не изменён."));
+    EXPECT_FALSE(p.ended());
+    EXPECT_TRUE(base() == before);
+    EXPECT_FALSE(p->form<frmOBNOVLEN>().isVisible());
 }
 
 TEST_F(UpdateWindowTest, AFileThatIsNoWorkbookEndsTheProgramNamingItAndKeepsTheDatabase) {

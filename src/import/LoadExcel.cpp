@@ -2,7 +2,7 @@
 
 #include <bit>
 #include <cstdint>
-#include <exception>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -150,15 +150,16 @@ void readWorkbooks(store::GradeStore& store, const platform::xls::ApplicationFac
     }
 
     // The paths up to the first free entry. A name that cannot be joined stops the import
-    // when its turn comes, after the workbooks before it have been read.
+    // when its turn comes, after the workbooks before it have been read into the tables but
+    // before the text database is written.
     std::vector<QString> paths;
-    std::exception_ptr refused;
+    std::optional<QString> refused;
     for (qint32 g = 1; g <= kXlsFiles && !XlsFiles(g).isEmpty(); ++g) {
         try {
             paths.push_back(
                 platform::Path(store.AppPath).fixed(u"\\DATA\\EXCEL\\").name(XlsFiles(g)));
         } catch (const platform::NameRefused&) {
-            refused = std::current_exception();
+            refused = XlsFiles(g);
             break;
         }
     }
@@ -172,7 +173,10 @@ void readWorkbooks(store::GradeStore& store, const platform::xls::ApplicationFac
         readWorkbook(store, excel, text, static_cast<qint32>(i) + 1, books.take(i));
     }
     if (refused) {
-        std::rethrow_exception(refused);
+        throw platform::NameRefused(
+            QStringLiteral("Имя «%1» не может быть именем файла: обновление остановлено на этой "
+                           "книге, файл базы не изменён.")
+                .arg(*refused));
     }
     excel.Quit();
 }

@@ -67,11 +67,17 @@ void frmRENEW::combo1_Click() {
 
 void frmRENEW::btnRENEW_Click() {
     if (!notRead_.isEmpty()) {
+        // A few names, so that the message box stays on the screen whatever the folder holds.
+        constexpr qsizetype kNamed = 5;
+        QString names = notRead_.mid(0, kNamed).join(QStringLiteral(", "));
+        if (notRead_.size() > kNamed) {
+            names += QStringLiteral(" … и ещё %1").arg(notRead_.size() - kNamed);
+        }
         runtime().showError(
             QStringLiteral("В папке DATA\\EXCEL больше %1 файлов: читаются первые %1, не будут "
                            "прочитаны: %2.")
                 .arg(gradeimport::kXlsFiles)
-                .arg(notRead_.join(QStringLiteral(", "))));
+                .arg(names));
     }
     auto& banner = program_.form<frmOBNOVLEN>();
     banner.show();
