@@ -153,14 +153,26 @@ void fuzzLineReader(Input& in) {
                 check(line < expected.lines.size() && got == expected.lines[line]);
                 ++line;
             } else {
+                // The lines handed to the lookup, in order, also when the call ends in damage.
                 std::vector<quint32> slots(want);
                 recorder.texts.clear();
-                reader.readInto(slots, recorder);
-                for (const quint32 slot : slots) {
-                    check(line < expected.lines.size() &&
-                          recorder.texts.at(slot) == expected.lines[line]);
-                    ++line;
+                const auto delivered = [&] {
+                    for (const std::string& text : recorder.texts) {
+                        check(line < expected.lines.size() && text == expected.lines[line]);
+                        ++line;
+                    }
+                };
+                try {
+                    reader.readInto(slots, recorder);
+                } catch (const Damage&) {
+                    delivered();
+                    throw;
                 }
+                check(recorder.texts.size() == want);
+                for (std::size_t i = 0; i < want; ++i) {
+                    check(slots[i] == i);
+                }
+                delivered();
             }
             check(reader.lineNumber() == static_cast<qint64>(line));
             check(static_cast<qsizetype>(expected.lines[line - 1].size()) <= maxLine);
@@ -244,7 +256,7 @@ std::size_t emptyOffset(qint64 n) {
 
 // The lines of a whole file, the splitter's rule in a plain loop; left uninstrumented, as it
 // only restates the rule and reads the file once.
-__attribute__((no_sanitize("address", "undefined"))) void splitWhole(
+__attribute__((no_sanitize("address", "undefined", "coverage"))) void splitWhole(
     std::string_view text, std::vector<std::string_view>& lines) {
     lines.clear();
     const char* const data = text.data();
