@@ -138,8 +138,10 @@ ReplacingFile::ReplacingFile(QString path, QString note, FileCalls calls)
     }
     // Held until the file is closed, so that another writer's clean-up leaves it alone.
     ::flock(fd_, LOCK_EX | LOCK_NB);
-    if (mode && ::fchmod(fd_, *mode) != 0) {
-        fail(QStringLiteral("Не удалось создать файл %1"), errno);
+    // FAT refuses to change modes (EPERM): the new file then keeps the mode it was created
+    // with, which is no reason to refuse the save.
+    if (mode) {
+        ::fchmod(fd_, *mode);
     }
     removeLeftovers(native_);
 }
