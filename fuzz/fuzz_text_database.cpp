@@ -343,7 +343,7 @@ void fuzzReadBase(Input& in) {
     // instrumented reader seconds; a few are whole, or short by a little.
     const std::uint8_t cut = in.byte();
     const qint64 last = cut < 0xC0   ? qint64{cut} * 37
-                        : cut < 0xF0 ? store::kBlockALines + qint64{cut - 0xC0} * 4099
+                        : cut < 0xFE ? store::kBlockALines + qint64{cut - 0xC0} * 997
                                      : store::kBaseLines + 1;
     auto keep = static_cast<qint64>(emptyOffset(std::min(last, store::kBaseLines) + 1));
     for (const auto& [n, text] : edits) {
@@ -353,8 +353,8 @@ void fuzzReadBase(Input& in) {
                 static_cast<qint64>(text.size()) + 2 - (n <= store::kBaseLines ? templateLine : 0);
         }
     }
-    if (cut >= 0xF0 && cut < 0xFF) {
-        keep -= (cut - 0xEF) * 7919;
+    if (cut == 0xFE) {
+        keep -= 1 + in.byte() * 31;
     }
     file.resize(
         static_cast<std::size_t>(std::clamp<qint64>(keep, 0, static_cast<qint64>(file.size()))));
