@@ -7,10 +7,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 
+#include "platform/Cp1251.h"
 #include "platform/forms/Forms.h"
 #include "records/frmNFO.h"
 #include "store/frmGroup.h"
@@ -202,6 +204,32 @@ TEST_F(RecordWindowTest, TheRecordOfEachNameWithItsFundingWordMarkAndPhoto) {
             EXPECT_EQ(photoColour(w), std::nullopt);
         }
     }
+}
+
+// The group's folder, workbook and photos named in Windows-1251 bytes, as unpacking an
+// archive made on the department's machines leaves them.
+TEST_F(RecordWindowTest, AFolderWorkbookAndPhotoNamedInWindows1251AreFound) {
+    const auto cp1251 = [](const char* utf8) {
+        return platform::cp1251::encode(QString::fromUtf8(utf8));
+    };
+    const QByteArray info = QFile::encodeName(folder() + "/data/info/");
+    const QByteArray group = QFile::encodeName(kGroup);
+    const auto move = [](const QByteArray& from, const QByteArray& to) {
+        return ::rename(from.constData(), to.constData());
+    };
+    ASSERT_EQ(move(info + group + "/foto/Антонов Андрей.jpg",
+                   info + group + "/foto/" + cp1251("Антонов Андрей.jpg")),
+              0);
+    ASSERT_EQ(move(info + group + "/" + group + ".xls", info + group + "/" + cp1251("ДРН-125.xls")),
+              0);
+    ASSERT_EQ(move(info + group, info + cp1251("ДРН-125")), 0);
+    auto p = program();
+    auto& w = open(*p, kGroup, "Антонов Андрей");
+    ASSERT_THAT(p->errors, IsEmpty());
+    EXPECT_EQ(shown(w), (Shown{"Антонов Андрей", record(1), "бюджетник", ""}));
+    EXPECT_TRUE(near(photoColour(w), kRed));
+    click(*p, w, 1);  // Борисова Вера: her own picture, named in UTF-8 as before
+    EXPECT_TRUE(near(photoColour(w), kBlue));
 }
 
 TEST_F(RecordWindowTest, AMarkAndAPhotoDoNotStayWithTheNextRecord) {
