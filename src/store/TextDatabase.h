@@ -4,10 +4,10 @@
 // entries, block C the lesson counts; 3,003,275 lines in all.
 //
 // Writing replaces the file only once the new one is complete and synced, never writing
-// through a link that stands at its name. A file that ends too early or
-// holds a lesson count that is not a 32-bit integer is damaged: every reader then empties the
-// stored tables, shows a message naming the file and the line and offers the update, as for a
-// missing file; the file itself is left as it is.
+// through a link that stands at its name. A file that ends too early, holds a line longer
+// than 1 MB or a lesson count that is not a 32-bit integer is damaged: every reader then
+// empties the stored tables, shows a message naming the file and the line and offers the
+// update, as for a missing file; the file itself is left as it is.
 #include <QString>
 
 #include <functional>
