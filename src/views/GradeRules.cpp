@@ -17,8 +17,6 @@
 namespace views {
 namespace {
 
-constexpr QStringView kAbsenceMark = u"нб";
-
 // A double m × 2^e with e < 0 has exactly −e decimal places, so this many places print it
 // exactly (the smallest subnormal needs 1074).
 int exactPlaces(double value) {

@@ -22,6 +22,8 @@ struct ClassifiedEntry {
     friend bool operator==(const ClassifiedEntry&, const ClassifiedEntry&) = default;
 };
 
+// The mark an absence entry begins with ("нб(01.09)"), compared exactly.
+inline constexpr QStringView kAbsenceMark = u"нб";
 // Written for an average of a subject without grades.
 inline constexpr QStringView kNoAverageText = u"н\\а";
 // Written for a subject without absences or without lessons held.

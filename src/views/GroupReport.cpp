@@ -11,8 +11,6 @@
 namespace views {
 namespace {
 
-constexpr QStringView kAbsenceMark = u"нб";
-
 // The subject line of p for student s, without its line end; adds the subject's absences.
 QString subjectLine(const store::GradeStore& store, qint32 g, qint32 s, qint32 p,
                     QStringView decimal, qint32& absences) {

@@ -7,8 +7,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr QStringView kAbsenceMark = u"нб";
-
 bool startsWithDigit(const QString& text) {
     return !text.isEmpty() && text[0] >= u'0' && text[0] <= u'9';
 }
@@ -119,7 +117,7 @@ qint32 frmSTATIST::countnb(qint32 g, qint32 s) const {
         }
         for (qint32 k = 1; k <= store::kEntries; ++k) {
             // A bare "нб" counts too: only the first two characters are looked at.
-            if (store.Ocenki(g, s, p, k).startsWith(kAbsenceMark)) {
+            if (store.Ocenki(g, s, p, k).startsWith(views::kAbsenceMark)) {
                 ++count;
             }
         }
