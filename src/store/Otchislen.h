@@ -19,4 +19,10 @@ void LoadOtchislen(GradeStore& store, const platform::xls::ApplicationFactory& s
                    const platform::Regional& regional,
                    const std::function<void(const QString& message)>& reportRefused);
 
+// Whether student s of group g is flagged as expelled: the flag "да", compared exactly.
+// Current edition only, as Otchislen is.
+inline bool isExpelled(const GradeStore& store, qint32 g, qint32 s) {
+    return store.Otchislen(g, s) == u"да";
+}
+
 }  // namespace store

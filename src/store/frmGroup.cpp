@@ -20,12 +20,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-const QString kExpelled = QStringLiteral("да");
-
-}  // namespace
-
 frmGroup::frmGroup(Program& program)
     : Form(program.runtime(), QStringLiteral("frmGroup")), program_(program) {}
 
@@ -199,7 +193,7 @@ void frmGroup::fillStudents(qint32 g) {
         if (name.isEmpty()) {
             continue;
         }
-        if (program_.current() && store.Otchislen(g, s) == kExpelled) {
+        if (program_.current() && store::isExpelled(store, g, s)) {
             continue;
         }
         StudLIST->addItem(name, s);

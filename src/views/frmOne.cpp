@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "records/frmNFO.h"
+#include "store/Otchislen.h"
 #include "store/Program.h"
 #include "store/frmGroup.h"
 #include "views/GradeRules.h"
@@ -14,7 +15,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString kExpelled = QStringLiteral("да");
 const QString kPercentLine = QStringLiteral("Процент пропущенных занятий: ");
 
 forms::Font sansSerif(double size, bool bold = false) {
@@ -165,7 +165,7 @@ bool frmOne::keeps(qint32 p) const {
 
 bool frmOne::expelled(qint32 s) const {
     // The earlier edition has no expulsion flags.
-    return program_.current() && program_.store.Otchislen(program_.store.CurGroup, s) == kExpelled;
+    return program_.current() && store::isExpelled(program_.store, program_.store.CurGroup, s);
 }
 
 void frmOne::fill() {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "records/frmNFO.h"
+#include "store/Otchislen.h"
 #include "store/Program.h"
 #include "store/frmGroup.h"
 #include "views/GradeRules.h"
@@ -11,8 +12,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-const QString kExpelled = QStringLiteral("да");
 
 forms::Font sansSerif(double size, bool bold = false) {
     return {QStringLiteral("MS Sans Serif"), size, bold};
@@ -120,7 +119,7 @@ void frmPredm::LoadABPredm(qint32 p) {
     shownGroup_ = g;
     // Every place is looked at, whatever gaps the names have.
     for (qint32 s = 1; s <= store::kStudents; ++s) {
-        if (store.StudName(g, s).isEmpty() || store.Otchislen(g, s) == kExpelled ||
+        if (store.StudName(g, s).isEmpty() || store::isExpelled(store, g, s) ||
             store.NoPredm(g, s, p)) {
             continue;
         }
