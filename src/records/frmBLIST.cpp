@@ -2,6 +2,7 @@
 
 #include "records/GroupFiles.h"
 #include "records/frmWAIT2.h"
+#include "store/NamedRows.h"
 #include "store/Program.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -44,13 +45,8 @@ void frmBLIST::LoadGroup() {
     const auto& store = program_.store;
     listedGroup_ = store.CurGroup;
     lstStud->clear();
-    // Expelled students are listed too; a gap in the names is skipped.
-    for (qint32 s = 1; s <= store::kStudents; ++s) {
-        const QString name = store.StudName(listedGroup_, s);
-        if (!name.isEmpty()) {
-            lstStud->addItem(name, s);
-        }
-    }
+    // Expelled students are listed too.
+    store::addStudentRows(*lstStud, store, listedGroup_);
 }
 
 QString frmBLIST::workbookPath() const {

@@ -1,6 +1,7 @@
 #include "records/frmEXCEL.h"
 
 #include "platform/Files.h"
+#include "store/NamedRows.h"
 #include "store/Program.h"
 #include "store/frmGroup.h"
 
@@ -29,14 +30,8 @@ void frmEXCEL::build(forms::Window& w) {
 }
 
 void frmEXCEL::Form_Load() {
-    const auto& store = program_.store;
     GroupLIST->clear();
-    // An empty name is skipped and the rest are still listed.
-    for (qint32 g = 1; g <= store::kGroups; ++g) {
-        if (!store.GroupName(g).isEmpty()) {
-            GroupLIST->addItem(store.GroupName(g), g);
-        }
-    }
+    store::addGroupRows(*GroupLIST, program_.store);
 }
 
 void frmEXCEL::Form_Unload() {

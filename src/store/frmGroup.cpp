@@ -8,6 +8,7 @@
 #include "records/frmEXCEL.h"
 #include "records/frmKalendar.h"
 #include "records/frmNFO.h"
+#include "store/NamedRows.h"
 #include "store/Otchislen.h"
 #include "store/Program.h"
 #include "store/TextDatabase.h"
@@ -161,11 +162,7 @@ void frmGroup::Form_Load() {
         store::LoadOtchislen(store, program_.spreadsheets(), regional,
                              [this](const QString& message) { runtime().showError(message); });
     }
-    for (qint32 g = 1; g <= store::kGroups; ++g) {
-        if (!store.GroupName(g).isEmpty()) {
-            GroupLIST->addItem(store.GroupName(g), g);
-        }
-    }
+    store::addGroupRows(*GroupLIST, store);
     fillStudents(1);
     fillSubjects(1);
 }
@@ -201,12 +198,7 @@ void frmGroup::fillStudents(qint32 g) {
 }
 
 void frmGroup::fillSubjects(qint32 g) {
-    const auto& store = program_.store;
-    for (qint32 p = 1; p <= store::kSubjects; ++p) {
-        if (!store.PredmName(g, p).isEmpty()) {
-            PredmetLIST->addItem(store.PredmName(g, p), p);
-        }
-    }
+    store::addSubjectRows(*PredmetLIST, program_.store, g);
 }
 
 void frmGroup::GroupLIST_Click() {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "store/NamedRows.h"
 #include "store/Program.h"
 #include "store/frmGroup.h"
 #include "views/GradeRules.h"
@@ -73,18 +74,10 @@ void frmALLstud::Form_Load() {
     studLIST->clear();
     PredmetLIST->clear();
     // Expelled students are listed like the others.
-    for (qint32 s = 1; s <= store::kStudents; ++s) {
-        if (!store.StudName(g, s).isEmpty()) {
-            studLIST->addItem(store.StudName(g, s), s);
-        }
-    }
+    store::addStudentRows(*studLIST, store, g);
     // Selecting a row raises its Click, which shows the pair.
     studLIST->setListIndex(rowHolding(*studLIST, store.CurStud));
-    for (qint32 p = 1; p <= store::kSubjects; ++p) {
-        if (!store.PredmName(g, p).isEmpty()) {
-            PredmetLIST->addItem(store.PredmName(g, p), p);
-        }
-    }
+    store::addSubjectRows(*PredmetLIST, store, g);
     PredmetLIST->setListIndex(rowHolding(*PredmetLIST, store.CurPredm));
     LoadOcenki();
 }

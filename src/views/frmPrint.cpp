@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/ReplacingFile.h"
+#include "store/NamedRows.h"
 #include "store/Program.h"
 #include "views/GroupReport.h"
 
@@ -42,13 +43,8 @@ void frmPrint::build(forms::Window& w) {
 }
 
 void frmPrint::Form_Load() {
-    const auto& store = program_.store;
     printTOfile->setValue(true);
-    for (qint32 i = 1; i <= store::kGroups; ++i) {
-        if (!store.GroupName(i).isEmpty()) {
-            GroupLIST->addItem(store.GroupName(i), i);
-        }
-    }
+    store::addGroupRows(*GroupLIST, program_.store);
     // Without any group nothing is selected and CurGroup stays as it was.
     if (GroupLIST->listCount() > 0) {
         GroupLIST->setListIndex(0);
