@@ -5,8 +5,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -346,10 +344,6 @@ void readFile(GradeStore& store, const ReadActions& actions, Blocks blocks) {
 
 QString basePath(const QString& appPath) {
     return platform::Path(appPath).fixed(u"\\data\\base\\base.txt").str();
-}
-
-void SaveBase(const GradeStore& store) {
-    writeFile(store, Blocks::ABC);
 }
 
 void SaveBase(const GradeStore& store, platform::FileCalls calls) {

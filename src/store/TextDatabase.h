@@ -34,10 +34,8 @@ struct ReadActions {
 QString basePath(const QString& appPath);
 
 // Writes blocks A, B and C. A missing folder or a failed write is an ExternalFailure naming
-// the path; the old file is then left as it was.
-void SaveBase(const GradeStore& store);
-// The same through the given file-system calls, through which a test makes the save fail.
-void SaveBase(const GradeStore& store, platform::FileCalls calls);
+// the path; the old file is then left as it was. A test makes the save fail through `calls`.
+void SaveBase(const GradeStore& store, platform::FileCalls calls = {});
 
 // Reads the file when it is a plain file; otherwise reads nothing and offers the update.
 void ReadBase(GradeStore& store, const ReadActions& actions);
