@@ -36,7 +36,7 @@ std::optional<QString> asUtf8(QByteArrayView bytes) {
 }
 
 // Calls `f(folderFd, name)` for each entry of a folder but "." and ".." until it returns
-// false; false when the folder cannot be read.
+// false; false when it is no folder or cannot be read.
 template <class F>
 bool forEachEntry(const QByteArray& folder, F&& f) {
     DIR* dir = ::opendir(folder.isEmpty() ? "." : folder.constData());
@@ -54,11 +54,6 @@ bool forEachEntry(const QByteArray& folder, F&& f) {
     }
     ::closedir(dir);
     return true;
-}
-
-bool isFolder(const QByteArray& native) {
-    struct stat st {};
-    return ::stat(native.isEmpty() ? "." : native.constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 QString joined(const QString& folder, const QString& name) {
@@ -94,10 +89,9 @@ void Path::append(const QString& component) {
     // a component that does not exist yet keeps the case it is written in.
     QString chosen = component;
     struct stat st {};
-    const QByteArray folder = nativePath(path_);
-    if (::lstat(nativePath(joined(path_, component)).constData(), &st) != 0 && isFolder(folder)) {
+    if (::lstat(nativePath(joined(path_, component)).constData(), &st) != 0) {
         QStringList matches;
-        forEachEntry(folder, [&](int, QByteArrayView raw) {
+        forEachEntry(nativePath(path_), [&](int, QByteArrayView raw) {
             QString entry = decodeName(raw);
             if (entry.compare(component, Qt::CaseInsensitive) == 0) {
                 matches.append(std::move(entry));
@@ -134,18 +128,16 @@ bool listingLess(const QString& a, const QString& b) {
 }
 
 QStringList listPlainFiles(const QString& folder) {
-    const QByteArray native = nativePath(folder);
     QStringList names;
-    const bool listed =
-        isFolder(native) && forEachEntry(native, [&](int dir, QByteArrayView raw) {
-            QString name = decodeName(raw);
-            struct stat st {};
-            if (!isHiddenName(name) && ::fstatat(dir, raw.toByteArray().constData(), &st, 0) == 0 &&
-                S_ISREG(st.st_mode)) {
-                names.append(std::move(name));
-            }
-            return true;
-        });
+    const bool listed = forEachEntry(nativePath(folder), [&](int dir, QByteArrayView raw) {
+        QString name = decodeName(raw);
+        struct stat st {};
+        if (!isHiddenName(name) && ::fstatat(dir, raw.toByteArray().constData(), &st, 0) == 0 &&
+            S_ISREG(st.st_mode)) {
+            names.append(std::move(name));
+        }
+        return true;
+    });
     if (!listed) {
         throw ExternalFailure(
             QStringLiteral("Папка не найдена: %1").arg(QDir::toNativeSeparators(folder)));
