@@ -25,10 +25,6 @@ constexpr Candidate kCandidates[] = {
     {"soffice", "--calc"},
 };
 
-}  // namespace
-
-namespace {
-
 // A name stored in Windows-1251 reaches the program only as a file URL, which carries its
 // bytes percent-encoded; nullopt for a path that its UTF-8 form opens.
 std::optional<QString> nativeUrl(const QString& absolutePath) {
