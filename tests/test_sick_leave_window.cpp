@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QEvent>
 #include <QTemporaryDir>
 
 #include "platform/forms/Forms.h"
@@ -115,20 +114,6 @@ protected:
 
 QTemporaryDir* SickLeaveTest::dir_ = nullptr;
 
-// Records when a window is shown and hidden.
-class ShowHideLog : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            log.append("show");
-        } else if (event->type() == QEvent::Hide) {
-            log.append("hide");
-        }
-        return false;
-    }
-    QStringList log;
-};
-
 }  // namespace
 
 TEST_F(SickLeaveTest, TheButtonListsTheGroupsNamedStudentsBesideTheMainWindow) {
@@ -172,12 +157,12 @@ TEST_F(SickLeaveTest, TheBannerStandsWhileTheWorkbookIsRead) {
     TestProgram p(Edition::Current, folder());
     auto& w = open(p);
     auto& banner = p->form<frmWAIT2>();
-    banner.load();
-    ShowHideLog log;
-    banner.window()->installEventFilter(&log);
+    QStringList log;
+    const testsupport::ShowHideWatch watch(
+        "frmWAIT2", [&](bool shown) { log.append(shown ? "show" : "hide"); });
     click(p, w, 0);
     click(p, w, 2);
-    EXPECT_THAT(log.log, ElementsAre("show", "hide", "show", "hide"));
+    EXPECT_THAT(log, ElementsAre("show", "hide", "show", "hide"));
     EXPECT_FALSE(banner.isVisible());
     // The read instances are hidden: nothing reaches the spreadsheet program.
     EXPECT_THAT(p.launcher->opened, IsEmpty());
