@@ -9,7 +9,6 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
-#include <QMouseEvent>
 
 #include <cstdio>
 
@@ -23,7 +22,6 @@
 #include "support/FormProbe.h"
 #include "support/RecordFiles.h"
 #include "support/TestProgram.h"
-#include "support/XlsFixture.h"
 #include "views/frmOne.h"
 
 using store::Edition;
@@ -403,11 +401,7 @@ TEST(WaitBanner, StandsWhileTheDatabaseIsReadAndStaysLoadedHidden) {
         testsupport::writeBase(p.folder(), edition, [](store::GradeStore& s) {
             s.setGroupName(1, QStringLiteral("ДРН-119"));
         });
-        const QString personal = p.folder() + "/data/info/ДРН-119";
-        ASSERT_TRUE(QDir().mkpath(personal));
-        testsupport::XlsBook book;
-        book.sheet(QStringLiteral("Лист1")).text(1, 1, QStringLiteral("ФИО"));
-        book.write(personal + "/ДРН-119.xls");
+        testsupport::writePersonalWorkbook(p.folder(), QStringLiteral("ДРН-119"), {});
         // Each time the banner comes up or goes, with the first group's name as it stands.
         QStringList log;
         const testsupport::ShowHideWatch watch("frmWAIT", [&](bool shown) {
@@ -603,19 +597,7 @@ TEST_F(MainWindowTest, ADoubleClickOnASubjectOnlySelectsIt) {
     TestProgram p(Edition::Current, folder());
     p.start();
     auto& w = main(p);
-    const QRect row = w.PredmetLIST->visualItemRect(w.PredmetLIST->item(1));
-    QMouseEvent press(QEvent::MouseButtonPress, row.center(),
-                      w.PredmetLIST->viewport()->mapToGlobal(row.center()), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, row.center(),
-                        w.PredmetLIST->viewport()->mapToGlobal(row.center()), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, row.center(),
-                    w.PredmetLIST->viewport()->mapToGlobal(row.center()), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
-    for (QMouseEvent* e : {&press, &release, &dbl, &release}) {
-        QCoreApplication::sendEvent(w.PredmetLIST->viewport(), e);
-    }
+    testsupport::userDoubleClick(*w.PredmetLIST, 1);
     EXPECT_EQ(p.store().CurPredm, 3);
     EXPECT_TRUE(w.isVisible());
 }
