@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -166,7 +167,12 @@ void Runtime::doEvents() {
 }
 
 void Runtime::comingUp(QWidget* window) {
-    comingUp_.emplace_back(window);
+    // Each window once: most handlers show and hide windows without a pass of messages, so
+    // the list would otherwise grow with every show until the next pass.
+    std::erase_if(comingUp_, [](const QPointer<QWidget>& w) { return w.isNull(); });
+    if (std::find(comingUp_.begin(), comingUp_.end(), window) == comingUp_.end()) {
+        comingUp_.emplace_back(window);
+    }
 }
 
 void Runtime::paintComingUp() {
