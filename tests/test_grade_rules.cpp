@@ -65,88 +65,39 @@ TEST(GradeRules, SymbolsAreThoseOfTheRegionalSettings) {
 
 TEST(NumberFormat, WorkedExamplesUnderCommaAndFullStop) {
     struct Case {
-        double value;
+        qint64 numerator;
+        qint64 denominator;
         const char* number;
-        const char* percent;
     };
+    // The values of the worked examples, each as the ratio of counts a reader formats.
     const Case cases[] = {
-        {4, "4,", "4,%"},
-        {9.0 / 2, "4,5", "4,5%"},
-        {13.0 / 3, "4,33", "4,33%"},
-        {0.5, ",5", ",5%"},
-        {0, ",", ",%"},
-        {1.0 / 2 * 100, "50,", "50,%"},
-        {2.0 / 15 * 100, "13,33", "13,33%"},
-        {1.0 / 198 * 100, ",51", ",51%"},
-        {2.0 / 2 * 100, "100,", "100,%"},
-        {-0.0, ",", ",%"},
-        {0.004, ",", ",%"},
-        {0.05, ",05", ",05%"},
-        {10.1, "10,1", "10,1%"},
-        {0.9951, "1,", "1,%"},
-        {9.9951, "10,", "10,%"},
-        {99.999, "100,", "100,%"},
-        {1234567.8, "1234567,8", "1234567,8%"},
-        {1e21, "1000000000000000000000,", "1000000000000000000000,%"},
-        {std::numeric_limits<double>::denorm_min(), ",", ",%"},
+        {4, 1, "4,"},          {9, 2, "4,5"},
+        {13, 3, "4,33"},       {1, 2, ",5"},
+        {0, 1, ","},           {100, 2, "50,"},
+        {200, 15, "13,33"},    {100, 198, ",51"},
+        {200, 2, "100,"},      {4, 1000, ","},
+        {5, 100, ",05"},       {101, 10, "10,1"},
+        {9951, 10000, "1,"},   {99951, 10000, "10,"},
+        {99999, 1000, "100,"}, {12345678, 10, "1234567,8"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.value);
-        EXPECT_EQ(views::numberFormat(c.value, comma), u8(c.number));
-        EXPECT_EQ(views::percentFormat(c.value, comma), u8(c.percent));
-        EXPECT_EQ(views::numberFormat(c.value, fullStop), underFullStop(c.number));
-        EXPECT_EQ(views::percentFormat(c.value, fullStop), underFullStop(c.percent));
-    }
-}
-
-TEST(NumberFormat, RoundsHalfUpOnTheExactValueOfTheDouble) {
-    struct Case {
-        double value;
-        const char* text;
-    };
-    const Case cases[] = {
-        // Exactly halfway: up, also where the even neighbour is below.
-        {33.0 / 8, "4,13"},
-        {1.0 / 32 * 100, "3,13"},
-        {0.125, ",13"},
-        {0.625, ",63"},
-        {0.375, ",38"},
-        {123456789.125, "123456789,13"},
-        {std::nextafter(4.125, 0.0), "4,12"},
-        {std::nextafter(4.125, 5.0), "4,13"},
-        // Written like a tie, stored just below one: down.
-        {1.005, "1,"},
-        {2.675, "2,67"},
-        {1.015, "1,01"},
-        {0.285, ",28"},
-        {0.995, ",99"},
-        {9.995, "9,99"},
-        // Written like a tie, stored just above one: up.
-        {0.005, ",01"},
-        {0.035, ",04"},
-        {99.995, "100,"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.value);
-        EXPECT_EQ(views::numberFormat(c.value, comma), u8(c.text));
-        EXPECT_EQ(views::numberFormat(c.value, fullStop), underFullStop(c.text));
-    }
-}
-
-TEST(NumberFormat, RefusesNegativeAndNonFiniteValues) {
-    for (double value : {-0.01, -4.0, std::numeric_limits<double>::infinity(),
-                         std::numeric_limits<double>::quiet_NaN()}) {
-        SCOPED_TRACE(value);
-        EXPECT_THROW(views::numberFormat(value, comma), std::domain_error);
+        SCOPED_TRACE(testing::Message() << c.numerator << " / " << c.denominator);
+        EXPECT_EQ(views::ratioText(c.numerator, c.denominator, comma), u8(c.number));
+        EXPECT_EQ(views::ratioText(c.numerator, c.denominator, fullStop), underFullStop(c.number));
+        // The percentage format is the number format of the same value followed by "%".
+        EXPECT_EQ(views::ratioPercentText(c.numerator, c.denominator * 100, comma),
+                  u8(c.number) + u'%');
+        EXPECT_EQ(views::ratioPercentText(c.numerator, c.denominator * 100, fullStop),
+                  underFullStop(c.number) + u'%');
     }
 }
 
 TEST(NumberFormat, TakesTheDecimalSymbolAsGiven) {
-    EXPECT_EQ(views::numberFormat(4, fullStop), u8("4."));
-    EXPECT_EQ(views::numberFormat(0, fullStop), u8("."));
+    EXPECT_EQ(views::ratioText(4, 1, fullStop), u8("4."));
+    EXPECT_EQ(views::ratioText(0, 1, fullStop), u8("."));
     EXPECT_EQ(views::percentText(1, 198, fullStop), u8(".51%"));
-    EXPECT_EQ(views::numberFormat(4.5, u"·"), u8("4·5"));
-    EXPECT_EQ(views::numberFormat(4, u"<>"), u8("4<>"));
+    EXPECT_EQ(views::ratioText(9, 2, u"·"), u8("4·5"));
+    EXPECT_EQ(views::ratioText(4, 1, u"<>"), u8("4<>"));
 }
 
 TEST(AverageText, SumOverCountOrNoAverage) {
@@ -203,6 +154,9 @@ TEST(RatioText, RoundsHalfAwayFromZeroOnTheExactRatioOfTwoCounts) {
         {23, 160, ",14", "14,38%"},
         {1, 32, ",03", "3,13%"},
         {1, 8, ",13", "12,5%"},
+        {5, 8, ",63", "62,5%"},
+        {3, 8, ",38", "37,5%"},
+        {987654313, 8, "123456789,13", "12345678912,5%"},
         {1, 200, ",01", ",5%"},
         {1, 20000, ",", ",01%"},
         {199, 200, "1,", "99,5%"},
@@ -236,8 +190,6 @@ TEST(RatioText, RoundsHalfAwayFromZeroOnTheExactRatioOfTwoCounts) {
         EXPECT_EQ(views::ratioPercentText(c.numerator, c.denominator, fullStop),
                   underFullStop(c.percent));
     }
-    // The double of 4.175 lies below the tie: only the ratio reads as by hand.
-    EXPECT_EQ(views::numberFormat(167.0 / 40, comma), u8("4,17"));
 }
 
 TEST(RatioText, AveragesAndPercentagesOfTheViewsGoByTheRatio) {

@@ -3,11 +3,7 @@
 #include <QChar>
 
 #include <algorithm>
-#include <array>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -16,15 +12,6 @@
 
 namespace views {
 namespace {
-
-// A double m × 2^e with e < 0 has exactly −e decimal places, so this many places print it
-// exactly (the smallest subnormal needs 1074).
-int exactPlaces(double value) {
-    if (value == 0.0) {
-        return 0;
-    }
-    return std::clamp(std::numeric_limits<double>::digits - 1 - std::ilogb(value), 0, 1074);
-}
 
 // Adds one to the last digit, carrying as far as needed.
 void roundUp(std::string& digits) {
@@ -37,27 +24,6 @@ void roundUp(std::string& digits) {
     } else {
         ++*digit;
     }
-}
-
-// The digits of value rounded half up to two places, integer part first, at least three.
-std::string hundredths(double value) {
-    // Integer digits of the largest double, the point, every exact place.
-    std::array<char, 310 + 1 + 1074> buffer;
-    const int places = std::max(3, exactPlaces(value));
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                            std::chars_format::fixed, places);
-    if (error != std::errc()) {
-        throw std::logic_error("number format: the buffer is too small");
-    }
-    const std::string_view exact(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
-    const std::size_t point = exact.find('.');
-    std::string digits(exact.substr(0, point));
-    digits.append(exact.substr(point + 1, 2));
-    // The third place of the exact value decides: 5 and above, a tie included, rounds up.
-    if (exact[point + 3] >= '5') {
-        roundUp(digits);
-    }
-    return digits;
 }
 
 // The next decimal digit of rest / d for rest < d, leaving the new remainder in rest. Ten
@@ -145,17 +111,6 @@ void joinEntry(QString& joined, QStringView markCell) {
     joined += u' ';
     joined += markCell;
     joined += u',';
-}
-
-QString numberFormat(double value, QStringView decimal) {
-    if (!std::isfinite(value) || value < 0.0) {
-        throw std::domain_error("number format: the value must be finite and not negative");
-    }
-    return textOfHundredths(hundredths(std::fabs(value)), decimal);  // fabs: -0 has no sign
-}
-
-QString percentFormat(double value, QStringView decimal) {
-    return numberFormat(value, decimal) + u'%';
 }
 
 QString ratioText(qint64 numerator, qint64 denominator, QStringView decimal) {

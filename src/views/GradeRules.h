@@ -56,13 +56,6 @@ QString ratioText(qint64 numerator, qint64 denominator, QStringView decimal);
 // "%": 23 / 160 «14,38%», 1 / 32 «3,13%». Throws as ratioText does.
 QString ratioPercentText(qint64 numerator, qint64 denominator, QStringView decimal);
 
-// Of a value given as a double, rounded on the double's exact value (4.175 is stored just
-// below the tie and gives «4,17»). Throws std::domain_error for a negative or non-finite value.
-QString numberFormat(double value, QStringView decimal);
-
-// The number format of a double followed by "%".
-QString percentFormat(double value, QStringView decimal);
-
 // sum / count by ratioText; "н\а" when count is 0.
 QString averageText(qint32 sum, qint32 count, QStringView decimal);
 
