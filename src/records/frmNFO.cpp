@@ -115,7 +115,7 @@ QString frmNFO::cellText(int row, int column) {
 void frmNFO::LoadNFO(const QString& group) {
     load();
     // A group name that cannot name a folder is refused before anything changes.
-    records::personalWorkbook(program_.store.AppPath, group);
+    platform::checkDataName(group);
     NfoGroup = group;
     F->setCaption(NfoGroup);
     auto& excel = startExcel(false);
