@@ -1,9 +1,11 @@
 #include "platform/ReplacingFile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -26,7 +28,12 @@ namespace platform {
 namespace {
 
 constexpr QByteArrayView kPart = ".part-";
+// The mark of the shorter form: no name of the usual form has it at this place, so the two
+// forms never stand for each other's files.
+constexpr QByteArrayView kShortPart = ".part~";
 constexpr int kRandomLength = 6;
+constexpr int kHashLength = 16;
+constexpr long kDefaultNameMax = 255;
 constexpr char kRandomChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 QString shown(const QString& path) {
@@ -42,9 +49,36 @@ QByteArray nameOf(const QByteArray& path) {
     return path.mid(path.lastIndexOf('/') + 1);
 }
 
-// The temporary name: hidden (a leading "."), so that no folder listing of the program shows
-// it, and marked with the final name so that it is told apart from other files.
-QByteArray temporaryName(const QByteArray& path) {
+// The longest name, in bytes, that the folder's file system takes.
+long nameMaxOf(const QByteArray& folder) {
+    const long max = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    return max > 0 ? max : kDefaultNameMax;
+}
+
+// The temporary name without its random letters: hidden (a leading "."), so that no folder
+// listing of the program shows it, and marked with the final name so that it is told apart
+// from other files. A name too long for that keeps its start, cut before a UTF-8 character,
+// and a hash of the whole name, so that a leftover is still known to be this name's.
+QByteArray temporaryStem(const QByteArray& finalName, long nameMax) {
+    const qsizetype usual = 1 + finalName.size() + kPart.size() + kRandomLength;
+    if (usual <= nameMax) {
+        return '.' + finalName + kPart.toByteArray();
+    }
+    const qsizetype room = nameMax - (1 + 1 + kHashLength + kShortPart.size() + kRandomLength);
+    qsizetype cut = std::max<qsizetype>(room, 0);
+    // Backs off over at most the three continuation bytes of a UTF-8 character; a
+    // Windows-1251 name may lose a few bytes more, the same ones every time.
+    for (int back = 0;
+         back < 3 && cut > 0 && (static_cast<unsigned char>(finalName[cut]) & 0xC0) == 0x80;
+         ++back) {
+        --cut;
+    }
+    const QByteArray hash =
+        QCryptographicHash::hash(finalName, QCryptographicHash::Sha256).toHex().left(kHashLength);
+    return '.' + finalName.left(cut) + '~' + hash + kShortPart.toByteArray();
+}
+
+QByteArray temporaryName(const QByteArray& folder, const QByteArray& stem) {
     unsigned char random[kRandomLength] = {};
     if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
         // Without random bytes the names still differ by time and process; a name that is
@@ -56,21 +90,18 @@ QByteArray temporaryName(const QByteArray& path) {
             random[i] = static_cast<unsigned char>(seed >> (6 * i));
         }
     }
-    QByteArray name = folderOf(path) + "/." + nameOf(path) + kPart.toByteArray();
+    QByteArray name = folder + '/' + stem;
     for (const unsigned char r : random) {
         name += kRandomChars[r % (sizeof kRandomChars - 1)];
     }
     return name;
 }
 
-bool isTemporaryOf(QByteArrayView entry, const QByteArray& finalName) {
-    const qsizetype stem = 1 + finalName.size() + kPart.size();
-    if (entry.size() != stem + kRandomLength || !entry.startsWith(".") ||
-        entry.sliced(1, finalName.size()) != finalName ||
-        entry.sliced(1 + finalName.size(), kPart.size()) != kPart) {
+bool isTemporaryOf(QByteArrayView entry, const QByteArray& stem) {
+    if (entry.size() != stem.size() + kRandomLength || !entry.startsWith(stem)) {
         return false;
     }
-    for (const char c : entry.sliced(stem)) {
+    for (const char c : entry.sliced(stem.size())) {
         if (std::strchr(kRandomChars, c) == nullptr) {
             return false;
         }
@@ -78,16 +109,15 @@ bool isTemporaryOf(QByteArrayView entry, const QByteArray& finalName) {
     return true;
 }
 
-// Removes the temporary files of `path` that an interrupted writer left: a regular file under
-// such a name that no running writer holds locked.
-void removeLeftovers(const QByteArray& path) {
-    const QByteArray finalName = nameOf(path);
-    DIR* dir = ::opendir(folderOf(path).constData());
+// Removes from `folder` the temporary files of one final name that an interrupted writer
+// left: a regular file named `stem` and random letters that no running writer holds locked.
+void removeLeftovers(const QByteArray& folder, const QByteArray& stem) {
+    DIR* dir = ::opendir(folder.constData());
     if (dir == nullptr) {
         return;
     }
     while (const dirent* entry = ::readdir(dir)) {
-        if (!isTemporaryOf(entry->d_name, finalName)) {
+        if (!isTemporaryOf(entry->d_name, stem)) {
             continue;
         }
         const int fd = ::openat(::dirfd(dir), entry->d_name,
@@ -128,6 +158,7 @@ ReplacingFile::ReplacingFile(QString path, QString note, FileCalls calls)
              note_)
                 .trimmed());
     }
+    stem_ = temporaryStem(nameOf(native_), nameMaxOf(folder));
     const std::optional<mode_t> mode = modeOf(native_);
     constexpr int kFlags = O_WRONLY | O_CLOEXEC;
     fd_ = calls_.openUnnamed ? calls_.openUnnamed(folder.constData(), kFlags, 0666)
@@ -143,7 +174,7 @@ ReplacingFile::ReplacingFile(QString path, QString note, FileCalls calls)
     if (mode) {
         ::fchmod(fd_, *mode);
     }
-    removeLeftovers(native_);
+    removeLeftovers(folder, stem_);
 }
 
 ReplacingFile::~ReplacingFile() {
@@ -154,7 +185,7 @@ ReplacingFile::~ReplacingFile() {
 
 void ReplacingFile::openNamed(mode_t mode) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray name = temporaryName(native_);
+        QByteArray name = temporaryName(folderOf(native_), stem_);
         fd_ = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd_ >= 0) {
             tempName_ = std::move(name);
@@ -188,7 +219,7 @@ void ReplacingFile::write(QByteArrayView bytes) {
 // final name, rename() can.
 void ReplacingFile::giveName() {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray name = temporaryName(native_);
+        QByteArray name = temporaryName(folderOf(native_), stem_);
         int linked = ::linkat(fd_, "", AT_FDCWD, name.constData(), AT_EMPTY_PATH);
         if (linked != 0 && errno != EEXIST) {
             // Linking by descriptor needs a privilege; the descriptor's /proc entry does not.

@@ -8,7 +8,8 @@
 // The temporary file has no name while it is written where the file system offers unnamed
 // files (O_TMPFILE), so a killed program leaves nothing behind; elsewhere it is the hidden
 // ".<name>.part-XXXXXX", and the next writer of the same name removes those that an
-// interrupted writer left (never one that a running writer holds locked).
+// interrupted writer left (never one that a running writer holds locked). A name too long
+// for that within the folder's limit gets ".<its start>~<hash of the name>.part~XXXXXX".
 #include <QByteArrayView>
 #include <QString>
 
@@ -57,6 +58,7 @@ private:
     QString note_;
     FileCalls calls_;
     QByteArray native_;    // the final path, in the file system's bytes
+    QByteArray stem_;      // the temporary file's name but for its random letters
     QByteArray tempName_;  // the temporary file's path, empty while it has none
     int fd_ = -1;
     bool committed_ = false;
