@@ -191,6 +191,34 @@ TEST(GroupReportFile, ANameOutsideTheCodePageNamesTheFileAndReadsAsQuestionMarks
                                          "Всего пропущено занятий в семестре:  0 ", ""}));
 }
 
+// The file system takes the report's name, so the report is written, however little room
+// that name leaves for the temporary name beside it.
+TEST(GroupReportFile, AGroupNameNearTheFileSystemsLimitIsReported) {
+    QString name = QStringLiteral("ДРН-");
+    while ((name + QStringLiteral("я.txt")).toUtf8().size() <= 250) {
+        name += u'я';
+    }
+    ASSERT_EQ((name + QStringLiteral(".txt")).toUtf8().size(), 249);
+    for (const QString& group : {name, name + u'1'}) {
+        SCOPED_TRACE(group.toUtf8().size());
+        TestProgram p;
+        auto& w = openReport(p, [&group](store::GradeStore& s) {
+            s.setGroupName(1, group);
+            s.setStudName(1, 1, QStringLiteral("Антонов"));
+        });
+        ASSERT_EQ(w.GroupLIST->text(), group);
+        w.btnPrint1->click();
+        EXPECT_THAT(p.errors, IsEmpty());
+        EXPECT_THAT(p.infos, IsEmpty());
+        EXPECT_FALSE(p.ended());
+        EXPECT_EQ(reportOf(p, group),
+                  golden({("Группа: " + group.toUtf8()).constData(), "", "", "Антонов",
+                          "Всего пропущено занятий в семестре:  0 ", ""}));
+        EXPECT_THAT(printed(p), ElementsAre(group + QStringLiteral(".txt")));
+        EXPECT_FALSE(w.isVisible());
+    }
+}
+
 TEST(GroupReportFile, TwoGroupsOfOneNameReportTheLowerNumber) {
     TestProgram p;
     auto& w = openReport(p, [](store::GradeStore& s) {
