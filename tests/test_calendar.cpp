@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QCoreApplication>
 #include <QPointer>
 
 #include "records/ChartArea.h"
@@ -36,7 +35,7 @@ frmGroup& startAside(TestProgram& p) {
     p.startWithBase();
     auto& main = p->form<frmGroup>();
     main.window()->move(20, 30);
-    QCoreApplication::processEvents();
+    TestProgram::waitUntil([&] { return QApplication::activeWindow() == main.window(); });
     EXPECT_EQ(QApplication::activeWindow(), main.window());
     return main;
 }

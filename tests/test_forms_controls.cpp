@@ -12,10 +12,12 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 
 #include "platform/Failure.h"
 #include "platform/forms/Forms.h"
+#include "support/TestProgram.h"
 
 using namespace Qt::StringLiterals;
 
@@ -183,7 +185,7 @@ TEST_F(ControlsTest, AWindowCentredOnItsOwnerComesUpOverTheActiveWindow) {
     });
     owner.move(20, 30);
     owner.activateWindow();
-    QCoreApplication::processEvents();
+    testsupport::TestProgram::waitUntil([&] { return QApplication::activeWindow() == &owner; });
     ASSERT_EQ(QApplication::activeWindow(), &owner);
     frmProbe calendar(rt, [](forms::Window& window) {
         window.setClientSize(1500, 1500);
@@ -505,7 +507,8 @@ TEST_F(ControlsTest, AListCutsItsRowsAtItsEdge) {
     EXPECT_GT(inked, 2);
 }
 
-// A look at a whole window, as the user would see it (kept under /tmp, not in the project).
+// A look at a whole window, as the user would see it. The picture goes to a temporary folder
+// of the test's own, kept and named on the output when GB_KEEP_SNAPSHOT is set.
 TEST_F(ControlsTest, ASnapshotOfAWindowShowsTextFontsAndPlaces) {
     forms::Window& w = open([](forms::Window& window) {
         window.setCaption(u"Информация об оценках"_s);
@@ -546,5 +549,12 @@ TEST_F(ControlsTest, ASnapshotOfAWindowShowsTextFontsAndPlaces) {
     });
     const QImage shot = w.grab().toImage();
     EXPECT_EQ(shot.size(), QSize(646, 479));
-    EXPECT_TRUE(shot.save(u"/tmp/forms-snapshot.png"_s));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(u"forms-snapshot.png"_s);
+    EXPECT_TRUE(shot.save(path));
+    if (!qEnvironmentVariableIsEmpty("GB_KEEP_SNAPSHOT")) {
+        dir.setAutoRemove(false);
+        std::printf("snapshot: %s\n", qPrintable(path));
+    }
 }

@@ -325,7 +325,12 @@ TEST(MainWindowStart, WithoutATextDatabaseTheUpdateWindowComesInFrontOfTheMainWi
     testsupport::makeDataFolders(p.folder());
     FrontWatch watch;
     p.start();
-    TestProgram::settle(50);
+    // The update window is raised only once the main window is on the screen.
+    TestProgram::waitUntil([&] {
+        const frmRENEW* update = p->existingForm<frmRENEW>();
+        return watch.fronts.size() >= 4 && update != nullptr &&
+               QApplication::activeWindow() == update->window();
+    });
     ASSERT_THAT(p.errors, IsEmpty());
     auto& main = p->form<frmGroup>();
     auto& update = p->form<frmRENEW>();
@@ -340,7 +345,10 @@ TEST(MainWindowStart, WithATextDatabaseTheMainWindowStandsInFrontAlone) {
     TestProgram p;
     FrontWatch watch;
     p.startWithBase();
-    TestProgram::settle(50);
+    TestProgram::waitUntil([&] {
+        return watch.fronts.contains("frmGroup") &&
+               QApplication::activeWindow() == p->form<frmGroup>().window();
+    });
     EXPECT_THAT(watch.fronts, ElementsAre("frmWAIT", "frmGroup"));
     EXPECT_EQ(QApplication::activeWindow(), p->form<frmGroup>().window());
     EXPECT_EQ(p->existingForm<frmRENEW>(), nullptr);

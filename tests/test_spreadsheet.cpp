@@ -2,11 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QUrl>
 
 #include <fcntl.h>
@@ -254,7 +252,8 @@ namespace {
 
 // A folder of stand-ins for the spreadsheet program: each writes its working folder and what
 // its standard input, output and error are, then its arguments, one to a line, into files
-// named after it.
+// named after it. Each file is written under a name of its own, then renamed: it only appears
+// complete.
 class FakePrograms {
 public:
     void add(const QString& name) {
@@ -263,8 +262,10 @@ public:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("#!/bin/sh\n"
                 "printf '%s\\n' \"$PWD\" \"$(readlink /proc/$$/fd/0)\" \"$(readlink /proc/$$/fd/1)\" "
-                "\"$(readlink /proc/$$/fd/2)\" > \"$0.env\"\n"
-                "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n");
+                "\"$(readlink /proc/$$/fd/2)\" > \"$0.env.part\"\n"
+                "mv \"$0.env.part\" \"$0.env\"\n"
+                "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args.part\"\n"
+                "mv \"$0.args.part\" \"$0.args\"\n");
         f.close();
         ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                      QFileDevice::ExeOwner));
@@ -281,12 +282,7 @@ public:
 private:
     QStringList lines(const QString& file) const {
         QFile f(QDir(dir.path()).filePath(file));
-        QElapsedTimer timer;
-        timer.start();
-        while (!started(QFileInfo(file).completeBaseName()) && timer.elapsed() < 10000) {
-            QThread::msleep(20);
-        }
-        QThread::msleep(50);  // let the write finish
+        testsupport::TestProgram::waitUntil([&] { return f.exists(); });
         if (!f.open(QIODevice::ReadOnly)) {
             return {"<not started>"};
         }

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <future>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/Cp1251.h"
@@ -62,13 +63,15 @@ QString failureOf(F&& f) {
 }
 
 // The real workbooks stand beside the project, not in it; without them there is nothing to read.
+void skipWithoutSamples() {
+    if (!QDir(QStringLiteral(GB_XLS_SAMPLES_DIR)).exists()) {
+        GTEST_SKIP() << "no sample workbooks at " GB_XLS_SAMPLES_DIR;
+    }
+}
+
 class XlsSamples : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!QDir(QStringLiteral(GB_XLS_SAMPLES_DIR)).exists()) {
-            GTEST_SKIP() << "no sample workbooks at " GB_XLS_SAMPLES_DIR;
-        }
-    }
+    void SetUp() override { skipWithoutSamples(); }
 };
 
 Workbook fromStream(const QByteArray& stream) {
@@ -174,7 +177,8 @@ TEST_F(XlsSamples, PasswordProtectedWorkbookIsRefusedByName) {
     EXPECT_TRUE(message.contains(QString::fromUtf8("защищена паролем"))) << message.toStdString();
 }
 
-class XlsFailures : public XlsSamples {
+// Files that are no workbook, or a damaged one, in a temporary folder.
+class XlsFailures : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     QString file(const QString& name, const QByteArray& bytes) {
@@ -184,6 +188,26 @@ protected:
         f.write(bytes);
         return path;
     }
+
+    struct Case {
+        QString path;
+        const char* says;
+    };
+    // Each path's failure names the path and says what failed.
+    static void expectFailures(std::initializer_list<Case> cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.path.toStdString());
+            const QString message = failureOf([&] { Workbook::load(c.path); });
+            EXPECT_TRUE(message.contains(c.path)) << message.toStdString();
+            EXPECT_TRUE(message.contains(QString::fromUtf8(c.says))) << message.toStdString();
+        }
+    }
+};
+
+// Damaged copies of the sample workbooks.
+class XlsDamagedSamples : public XlsFailures {
+protected:
+    void SetUp() override { skipWithoutSamples(); }
     static QByteArray sampleBytes(const char* name) {
         QFile f(sample(name));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
@@ -192,31 +216,25 @@ protected:
 };
 
 TEST_F(XlsFailures, EachFailureNamesTheFileAndWhatFailed) {
+    expectFailures({
+        {QDir(dir.path()).filePath("нет.xls"), "не найден"},
+        {dir.path(), "Не удалось прочитать"},
+        {file("empty.xls", {}), "не является книгой"},
+        {file("text.xls", "Фамилия;Имя\r\n"), "не является книгой"},
+    });
+}
+
+TEST_F(XlsDamagedSamples, EachFailureNamesTheFileAndWhatFailed) {
     QByteArray noWorkbookStream = sampleBytes("freexl__datetime2003.xls");
     const QByteArray streamName = QByteArray("W\0o\0r\0k\0b\0o\0o\0k\0", 16);
     ASSERT_GE(noWorkbookStream.indexOf(streamName), 0);
     noWorkbookStream.replace(streamName, QByteArray("W\0o\0r\0k\0b\0o\0o\0x\0", 16));
     const QByteArray whole = sampleBytes("freexl__testcase1.xls");
-
-    struct Case {
-        QString path;
-        const char* says;
-    };
-    const Case cases[] = {
-        {QDir(dir.path()).filePath("нет.xls"), "не найден"},
-        {dir.path(), "Не удалось прочитать"},
-        {file("empty.xls", {}), "не является книгой"},
-        {file("text.xls", "Фамилия;Имя\r\n"), "не является книгой"},
+    expectFailures({
         {file("nostream.xls", noWorkbookStream), "не является книгой"},
         {file("half.xls", whole.left(whole.size() / 2)), "повреждена или обрезана"},
         {file("header.xls", whole.left(600)), "повреждена или обрезана"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
-        const QString message = failureOf([&] { Workbook::load(c.path); });
-        EXPECT_TRUE(message.contains(c.path)) << message.toStdString();
-        EXPECT_TRUE(message.contains(QString::fromUtf8(c.says))) << message.toStdString();
-    }
+    });
 }
 
 TEST(XlsFixtures, SheetsActiveSheetAndPlainValues) {

@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QProcess>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -74,13 +75,27 @@ void TestProgram::handle(const std::function<void()>& code) {
     program_->runtime().dispatch(code);
 }
 
-void TestProgram::settle(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    do {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    } while (timer.elapsed() < ms);
+void TestProgram::settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+bool TestProgram::waitUntil(const std::function<bool()>& condition, int deadlineMs) {
+    const QDeadlineTimer deadline(deadlineMs);
+    // Wakes the wait now and then for conditions that no event of this program brings about,
+    // such as a file another process writes.
+    QTimer tick;
+    tick.start(10);
+    for (;;) {
+        settle();
+        if (condition()) {
+            return true;
+        }
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
 }
 
 void makeDataFolders(const QString& folder) {

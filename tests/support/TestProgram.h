@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -53,8 +54,11 @@ public:
     void startWithBase(const std::function<void(store::GradeStore&)>& fill = {});
     // Runs a piece of test code as an event handler of the program.
     void handle(const std::function<void()>& code);
-    // Lets Qt deliver what is pending (deferred deletions, timers) for about `ms`.
-    static void settle(int ms = 0);
+    // Lets Qt deliver what is pending now: posted events, deferred deletions, timers due.
+    static void settle();
+    // Lets Qt deliver events until `condition` holds, for `deadlineMs` at the most; tells
+    // whether it held. Between events it sleeps, so many copies side by side stay light.
+    static bool waitUntil(const std::function<bool()>& condition, int deadlineMs = 10000);
 
     bool ended() const { return exitCode.has_value(); }
 
