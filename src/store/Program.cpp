@@ -13,6 +13,7 @@ Program::Services Program::desktopServices() {
     services.homeFolder = QDir::homePath();
     services.now = [] { return QDateTime::currentDateTime(); };
     services.launcher = std::make_unique<platform::xls::CalcLauncher>();
+    forms::translateQtTexts(services.regional.locale());
     services.hooks = forms::Runtime::desktopHooks();
     return services;
 }

@@ -33,7 +33,7 @@ public:
     };
     // The desktop's services: the executable's folder, the home folder, the user's regional
     // settings, the system clock, LibreOffice Calc, message boxes and the application's event
-    // loop.
+    // loop. From then on Qt's own texts are in the language of those regional settings.
     static Services desktopServices();
 
     Program(store::Edition edition, Services services);

@@ -3,12 +3,14 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <utility>
 
 #include "platform/Failure.h"
@@ -52,6 +54,16 @@ void awaitExposed(QWindow& window) {
 }
 
 }  // namespace
+
+QTranslator* translateQtTexts(const QLocale& locale) {
+    auto translator = std::make_unique<QTranslator>(QCoreApplication::instance());
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(translator.get());
+    return translator.release();
+}
 
 Runtime::Hooks Runtime::desktopHooks() {
     return {

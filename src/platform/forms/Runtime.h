@@ -1,8 +1,10 @@
 #pragma once
 // One run of the program: its title, the standard error message, the end of the program and
 // the rule that every event handler runs through dispatch(), so that no failure unwinds into Qt.
+#include <QLocale>
 #include <QPointer>
 #include <QString>
+#include <QTranslator>
 #include <QWidget>
 
 #include <functional>
@@ -13,6 +15,11 @@ namespace forms {
 class Form;
 
 using Handler = std::function<void()>;
+
+// Qt's own texts (the buttons of the message boxes, a text field's context menu) in the
+// language of the regional settings, from Qt's catalogue of the system. The translator belongs
+// to the application; nullptr when the system has no catalogue for that language.
+QTranslator* translateQtTexts(const QLocale& locale);
 
 // Thrown by Runtime::endProgram() to leave every handler at once; the outermost dispatch
 // swallows it. Window code never catches it.
