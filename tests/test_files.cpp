@@ -13,6 +13,7 @@
 
 #include "platform/Failure.h"
 #include "platform/Files.h"
+#include "support/SpecialFiles.h"
 
 using platform::Path;
 
@@ -186,4 +187,38 @@ TEST_F(FilesTest, OpeningForReadingRefusesFoldersAndMissingFiles) {
         EXPECT_EQ(error, expected) << name;
         EXPECT_FALSE(file.isOpen());
     }
+}
+
+// What stands where a file is expected but is none: no plain file, not listed, and opening it
+// neither blocks nor succeeds, failing as a missing file does.
+TEST_F(FilesTest, AFifoSocketOrDeviceIsNoFileAndOpeningItNeverBlocks) {
+    touch(root() + "/regular.jpg");
+    testsupport::makeFifo(root() + "/fifo.jpg");
+    testsupport::makeSocket(root() + "/socket.jpg");
+    const auto link = [this](const char* target, const char* name) {
+        ASSERT_EQ(::symlink(target, QFile::encodeName(root() + "/" + name).constData()), 0);
+    };
+    link("fifo.jpg", "to-fifo.jpg");
+    link("/dev/null", "device.jpg");
+    link("regular.jpg", "to-regular.jpg");
+    for (const char* name : {"fifo.jpg", "socket.jpg", "to-fifo.jpg", "device.jpg"}) {
+        SCOPED_TRACE(name);
+        const QString path = root() + "/" + name;
+        EXPECT_FALSE(platform::isPlainFile(path));
+        QFile file;
+        int error = 0;
+        {
+            testsupport::Watchdog watchdog;
+            EXPECT_FALSE(platform::openForReading(file, path, &error));
+        }
+        EXPECT_EQ(error, ENOENT);
+        EXPECT_FALSE(file.isOpen());
+    }
+    EXPECT_EQ(platform::listPlainFiles(root()), (QStringList{"regular.jpg", "to-regular.jpg"}));
+    EXPECT_TRUE(platform::isPlainFile(root() + "/to-regular.jpg"));
+
+    // What it opens reads as any file does, with blocking reads again.
+    QFile file;
+    ASSERT_TRUE(platform::openForReading(file, root() + "/to-regular.jpg"));
+    EXPECT_EQ(::fcntl(file.handle(), F_GETFL) & O_NONBLOCK, 0);
 }

@@ -18,6 +18,7 @@
 #include "store/frmGroup.h"
 #include "support/FormProbe.h"
 #include "support/RecordFiles.h"
+#include "support/SpecialFiles.h"
 #include "support/TestProgram.h"
 #include "views/frmOne.h"
 
@@ -527,4 +528,34 @@ TEST_F(RecordWindowTest, TheStudentViewOpensTheRecordOfItsStudentBesideItself) {
     EXPECT_EQ(record->labFIO->caption(), "Борисова Вера");
     EXPECT_EQ(record->labADRESomsk->caption(), "город 2");
     EXPECT_THAT(p.errors, IsEmpty());
+}
+
+// A FIFO where a picture is expected has no writer, so an open that waited for one would
+// never return: it counts as no picture.
+TEST_F(RecordWindowTest, AFifoInPlaceOfAPictureIsNoPictureAndTheRecordLoads) {
+    const QString photos = folder() + "/data/info/" + kGroup + "/foto/";
+    auto p = program();
+    auto& w = (*p)->form<frmNFO>();
+
+    // The student's own picture: the group's "1.jpg" stands in for it.
+    testsupport::makeFifo(photos + "Антонов Андрей.jpg");
+    {
+        testsupport::Watchdog watchdog;
+        open(*p, kGroup, "Антонов Андрей");
+        p->handle([&] { w.show(); });
+    }
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(shown(w), (Shown{"Антонов Андрей", record(1), "бюджетник", ""}));
+    EXPECT_TRUE(near(photoColour(w), kGrey));
+
+    // "1.jpg" itself: the box stays empty.
+    testsupport::makeFifo(photos + "1.jpg");
+    {
+        testsupport::Watchdog watchdog;
+        click(*p, w, 3);  // Григорьев Дан, without a picture of his own
+    }
+    EXPECT_EQ(shown(w), (Shown{"Григорьев Дан", record(4), "недоступно", ""}));
+    EXPECT_EQ(photoColour(w), std::nullopt);
+    EXPECT_THAT(p->errors, IsEmpty());
+    EXPECT_FALSE(p->ended());
 }

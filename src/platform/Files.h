@@ -44,12 +44,12 @@ void checkDataName(const QString& name);
 // file of a workbook open in the spreadsheet program, "Thumbs.db" and "desktop.ini".
 bool isHiddenName(QStringView name);
 
-// A regular file (or a link to one) whose name is not hidden.
+// A regular file (or a link to one) whose name is not hidden; a FIFO, socket or device is none.
 bool isPlainFile(const QString& path);
 
-// The plain files of a folder, by name, in the order that the folder listing of a Windows
-// file system returns them: compared without regard to case. A missing folder is an
-// ExternalFailure naming it.
+// The plain files of a folder (as isPlainFile tells them), by name, in the order that the
+// folder listing of a Windows file system returns them: compared without regard to case. A
+// missing folder is an ExternalFailure naming it.
 QStringList listPlainFiles(const QString& folder);
 
 // Orders two names as that folder listing does.
@@ -68,8 +68,9 @@ QString decodeName(QByteArrayView bytes);
 // disk; a component that names no entry is encoded as UTF-8.
 QByteArray nativePath(const QString& path);
 
-// Opens an existing file for reading by its own bytes, as QFile::open does; false when it
-// cannot be opened or is a folder, with `error` (when given) set to the errno value.
+// Opens an existing regular file for reading by its own bytes, as QFile::open does, and never
+// blocks; false when it cannot be opened, with `error` (when given) set to the errno value:
+// EISDIR for a folder, ENOENT for a FIFO, socket or device as for a missing file.
 bool openForReading(QFile& file, const QString& path, int* error = nullptr,
                     QIODevice::OpenMode mode = QIODevice::ReadOnly);
 
