@@ -50,13 +50,37 @@ TEST_F(FilesTest, AnExactSpellingIsPreferredOverACaseInsensitiveOne) {
 }
 
 TEST_F(FilesTest, NamesFromDataAreRefusedUnlessASingleComponent) {
-    for (const QString& bad : {QString(), QString("."), QString(".."), QString("a/b"),
-                               QString("..\\..\\etc"), QString("/etc")}) {
+    for (const QString& bad : {QString("."), QString(".."), QString("a/b"), QString("..\\..\\etc"),
+                               QString("/etc"), QString("ДРН") + QChar(0) + QString("124")}) {
+        EXPECT_FALSE(platform::isDataName(bad)) << bad.toStdString();
         EXPECT_THROW(Path(root()).fixed(u"\\data\\print\\").name(bad), platform::NameRefused)
             << bad.toStdString();
+        EXPECT_THROW(platform::checkTypedName(bad), platform::NameRefused) << bad.toStdString();
     }
     EXPECT_NO_THROW(Path(root()).name(".xls"));
     EXPECT_NO_THROW(Path(root()).name("ДРН-119.txt"));
+}
+
+// A group without a name names the file that the desktop would look for: "\data\info\" + ""
+// + "\" + "" + ".xls" is data\info\.xls, which the caller then finds missing.
+TEST_F(FilesTest, AnEmptyNameFromDataAddsNothingToThePath) {
+    const QString group;
+    EXPECT_TRUE(platform::isDataName(group));
+    EXPECT_EQ(Path(root()).fixed(u"\\data\\info\\").name(group).name(group + ".xls").str(),
+              root() + "/data/info/.xls");
+    EXPECT_EQ(Path(root()).name(group).str(), root());
+}
+
+TEST_F(FilesTest, AnEmptyTypedNameIsRefusedWithTheMessageOfEveryRefusedName) {
+    try {
+        platform::checkTypedName(QString());
+        FAIL() << "no failure";
+    } catch (const platform::NameRefused& refused) {
+        EXPECT_EQ(refused.message(),
+                  "Имя «» не может быть именем файла или папки: ничего не "
+                  "прочитано и не записано.");
+    }
+    EXPECT_NO_THROW(platform::checkTypedName("ДРН-119"));
 }
 
 TEST_F(FilesTest, PlainFilesAreRegularAndNotHidden) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "import/frmRENEW.h"
 #include "platform/Cp1251.h"
 #include "platform/forms/Forms.h"
 #include "records/frmNFO.h"
@@ -332,7 +333,7 @@ TEST_F(RecordWindowTest, AMissingWorkbookEndsTheProgramNamingIt) {
 TEST_F(RecordWindowTest, AGroupNameThatCannotNameAFolderIsRefusedAndNothingChanges) {
     auto p = program();
     auto& w = open(*p, kGroup, "Антонов Андрей");
-    for (const char* name : {"..", "ДРН/125", ""}) {
+    for (const char* name : {"..", "ДРН/125", "ДРН\\125"}) {
         SCOPED_TRACE(name);
         p->errors.clear();
         p->handle([&] { w.LoadNFO(QString::fromUtf8(name)); });
@@ -558,4 +559,44 @@ TEST_F(RecordWindowTest, AFifoInPlaceOfAPictureIsNoPictureAndTheRecordLoads) {
     EXPECT_EQ(photoColour(w), std::nullopt);
     EXPECT_THAT(p->errors, IsEmpty());
     EXPECT_FALSE(p->ended());
+}
+
+namespace {
+
+// The standard message for the personal-data workbook of a group without a name.
+QString unnamedGroupsWorkbookMissing(const QString& folder) {
+    return "Файл " + folder + "/data/info/.xls не найден.";
+}
+
+}  // namespace
+
+// No text database yet, the update window cancelled: group 1 has no name, and its workbook is
+// "\data\info\" + "" + "\" + "" + ".xls".
+TEST_F(RecordWindowTest, WithoutGroupsTheStudentViewsRecordNamesTheMissingWorkbookAndEnds) {
+    TestProgram p(Edition::Current, folder());
+    p.start();
+    p->form<frmRENEW>().btnCANCEL->click();
+    auto& main = p->form<frmGroup>();
+    ASSERT_EQ(main.GroupLIST->listCount(), 0);
+    main.btnSTUD->click();
+    auto& view = p->form<frmOne>();
+    ASSERT_TRUE(view.isVisible());
+    view.cmdINFO->click();
+    EXPECT_THAT(p.errors, ElementsAre(unnamedGroupsWorkbookMissing(folder())));
+    EXPECT_TRUE(p.ended());
+    EXPECT_EQ(p.exitCode, forms::Runtime::kFailureExitCode);
+}
+
+// A group slot without a name still lists its students when no group row is chosen.
+TEST_F(RecordWindowTest, WithoutGroupsTheMainWindowsRecordNamesTheMissingWorkbookAndEnds) {
+    TestProgram p(Edition::Current, folder());
+    p.startWithBase([](store::GradeStore& s) { s.setStudName(1, 1, QStringLiteral("Антонов")); });
+    auto& main = p->form<frmGroup>();
+    ASSERT_EQ(main.GroupLIST->listCount(), 0);
+    ASSERT_THAT(rows(main.StudLIST), ElementsAre("Антонов"));
+    p.handle([&] { main.StudLIST->setListIndex(0); });
+    main.cmdNfo->click();
+    EXPECT_THAT(p.errors, ElementsAre(unnamedGroupsWorkbookMissing(folder())));
+    EXPECT_TRUE(p.ended());
+    EXPECT_EQ(p.exitCode, forms::Runtime::kFailureExitCode);
 }

@@ -60,6 +60,12 @@ QString joined(const QString& folder, const QString& name) {
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
 
+[[noreturn]] void refuseName(const QString& name) {
+    throw NameRefused(QStringLiteral("Имя «%1» не может быть именем файла или папки: "
+                                     "ничего не прочитано и не записано.")
+                          .arg(name));
+}
+
 // The one test of the listing and of isPlainFile, so that the two never disagree.
 bool isPlain(QStringView name, const struct stat& st) {
     return S_ISREG(st.st_mode) && !isHiddenName(name);
@@ -86,13 +92,22 @@ int readyToRead(int fd) {
 
 }  // namespace
 
+bool isDataName(const QString& name) {
+    return name != u"." && name != u".." && !name.contains(u'/') && !name.contains(u'\\') &&
+           !name.contains(QChar(0));
+}
+
 void checkDataName(const QString& name) {
-    if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/') ||
-        name.contains(u'\\') || name.contains(QChar(0))) {
-        throw NameRefused(QStringLiteral("Имя «%1» не может быть именем файла или папки: "
-                                         "ничего не прочитано и не записано.")
-                              .arg(name));
+    if (!isDataName(name)) {
+        refuseName(name);
     }
+}
+
+void checkTypedName(const QString& name) {
+    if (name.isEmpty()) {
+        refuseName(name);
+    }
+    checkDataName(name);
 }
 
 Path& Path::fixed(QStringView windowsRelative) {
@@ -104,7 +119,9 @@ Path& Path::fixed(QStringView windowsRelative) {
 
 Path& Path::name(const QString& dataName) {
     checkDataName(dataName);
-    append(dataName);
+    if (!dataName.isEmpty()) {
+        append(dataName);
+    }
     return *this;
 }
 

@@ -25,8 +25,9 @@ public:
 
     // Fixed components: "\data\info\" gives "data" and "info".
     Path& fixed(QStringView windowsRelative);
-    // One component taken from data. An empty name, ".", "..", or one holding "/" or "\" is
-    // refused (NameRefused) before anything is read or written.
+    // One component taken from data. ".", "..", or a name holding "/", "\" or NUL is refused
+    // (NameRefused) before anything is read or written; an empty name adds nothing, as on the
+    // desktop, so "\data\info\" + "" + "\" + "" + ".xls" is data/info/.xls.
     Path& name(const QString& dataName);
 
     const QString& str() const { return path_; }
@@ -37,8 +38,12 @@ private:
     QString path_;
 };
 
-// Throws NameRefused when the name cannot stand as one path component.
+// Whether Path::name takes the name: the empty name does, adding nothing.
+bool isDataName(const QString& name);
+// Throws NameRefused when Path::name would refuse the name.
 void checkDataName(const QString& name);
+// A name the user types for a file of its own: refused as checkDataName does, and when empty.
+void checkTypedName(const QString& name);
 
 // A name that a Windows folder listing does not show: one beginning with ".", the "~$" owner
 // file of a workbook open in the spreadsheet program, "Thumbs.db" and "desktop.ini".
