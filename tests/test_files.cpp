@@ -13,6 +13,7 @@
 
 #include "platform/Failure.h"
 #include "platform/Files.h"
+#include "support/SpecialFiles.h"
 
 using platform::Path;
 
@@ -49,13 +50,37 @@ TEST_F(FilesTest, AnExactSpellingIsPreferredOverACaseInsensitiveOne) {
 }
 
 TEST_F(FilesTest, NamesFromDataAreRefusedUnlessASingleComponent) {
-    for (const QString& bad : {QString(), QString("."), QString(".."), QString("a/b"),
-                               QString("..\\..\\etc"), QString("/etc")}) {
+    for (const QString& bad : {QString("."), QString(".."), QString("a/b"), QString("..\\..\\etc"),
+                               QString("/etc"), QString("ДРН") + QChar(0) + QString("124")}) {
+        EXPECT_FALSE(platform::isDataName(bad)) << bad.toStdString();
         EXPECT_THROW(Path(root()).fixed(u"\\data\\print\\").name(bad), platform::NameRefused)
             << bad.toStdString();
+        EXPECT_THROW(platform::checkTypedName(bad), platform::NameRefused) << bad.toStdString();
     }
     EXPECT_NO_THROW(Path(root()).name(".xls"));
     EXPECT_NO_THROW(Path(root()).name("ДРН-119.txt"));
+}
+
+// A group without a name names the file that the desktop would look for: "\data\info\" + ""
+// + "\" + "" + ".xls" is data\info\.xls, which the caller then finds missing.
+TEST_F(FilesTest, AnEmptyNameFromDataAddsNothingToThePath) {
+    const QString group;
+    EXPECT_TRUE(platform::isDataName(group));
+    EXPECT_EQ(Path(root()).fixed(u"\\data\\info\\").name(group).name(group + ".xls").str(),
+              root() + "/data/info/.xls");
+    EXPECT_EQ(Path(root()).name(group).str(), root());
+}
+
+TEST_F(FilesTest, AnEmptyTypedNameIsRefusedWithTheMessageOfEveryRefusedName) {
+    try {
+        platform::checkTypedName(QString());
+        FAIL() << "no failure";
+    } catch (const platform::NameRefused& refused) {
+        EXPECT_EQ(refused.message(),
+                  "Имя «» не может быть именем файла или папки: ничего не "
+                  "прочитано и не записано.");
+    }
+    EXPECT_NO_THROW(platform::checkTypedName("ДРН-119"));
 }
 
 TEST_F(FilesTest, PlainFilesAreRegularAndNotHidden) {
@@ -186,4 +211,38 @@ TEST_F(FilesTest, OpeningForReadingRefusesFoldersAndMissingFiles) {
         EXPECT_EQ(error, expected) << name;
         EXPECT_FALSE(file.isOpen());
     }
+}
+
+// What stands where a file is expected but is none: no plain file, not listed, and opening it
+// neither blocks nor succeeds, failing as a missing file does.
+TEST_F(FilesTest, AFifoSocketOrDeviceIsNoFileAndOpeningItNeverBlocks) {
+    touch(root() + "/regular.jpg");
+    testsupport::makeFifo(root() + "/fifo.jpg");
+    testsupport::makeSocket(root() + "/socket.jpg");
+    const auto link = [this](const char* target, const char* name) {
+        ASSERT_EQ(::symlink(target, QFile::encodeName(root() + "/" + name).constData()), 0);
+    };
+    link("fifo.jpg", "to-fifo.jpg");
+    link("/dev/null", "device.jpg");
+    link("regular.jpg", "to-regular.jpg");
+    for (const char* name : {"fifo.jpg", "socket.jpg", "to-fifo.jpg", "device.jpg"}) {
+        SCOPED_TRACE(name);
+        const QString path = root() + "/" + name;
+        EXPECT_FALSE(platform::isPlainFile(path));
+        QFile file;
+        int error = 0;
+        {
+            testsupport::Watchdog watchdog;
+            EXPECT_FALSE(platform::openForReading(file, path, &error));
+        }
+        EXPECT_EQ(error, ENOENT);
+        EXPECT_FALSE(file.isOpen());
+    }
+    EXPECT_EQ(platform::listPlainFiles(root()), (QStringList{"regular.jpg", "to-regular.jpg"}));
+    EXPECT_TRUE(platform::isPlainFile(root() + "/to-regular.jpg"));
+
+    // What it opens reads as any file does, with blocking reads again.
+    QFile file;
+    ASSERT_TRUE(platform::openForReading(file, root() + "/to-regular.jpg"));
+    EXPECT_EQ(::fcntl(file.handle(), F_GETFL) & O_NONBLOCK, 0);
 }

@@ -12,12 +12,14 @@
 #include <memory>
 #include <optional>
 
+#include "import/frmRENEW.h"
 #include "platform/Cp1251.h"
 #include "platform/forms/Forms.h"
 #include "records/frmNFO.h"
 #include "store/frmGroup.h"
 #include "support/FormProbe.h"
 #include "support/RecordFiles.h"
+#include "support/SpecialFiles.h"
 #include "support/TestProgram.h"
 #include "views/frmOne.h"
 
@@ -331,7 +333,7 @@ TEST_F(RecordWindowTest, AMissingWorkbookEndsTheProgramNamingIt) {
 TEST_F(RecordWindowTest, AGroupNameThatCannotNameAFolderIsRefusedAndNothingChanges) {
     auto p = program();
     auto& w = open(*p, kGroup, "Антонов Андрей");
-    for (const char* name : {"..", "ДРН/125", ""}) {
+    for (const char* name : {"..", "ДРН/125", "ДРН\\125"}) {
         SCOPED_TRACE(name);
         p->errors.clear();
         p->handle([&] { w.LoadNFO(QString::fromUtf8(name)); });
@@ -343,14 +345,46 @@ TEST_F(RecordWindowTest, AGroupNameThatCannotNameAFolderIsRefusedAndNothingChang
     }
 }
 
-TEST_F(RecordWindowTest, AStudentNameThatCannotNameAPhotoIsRefusedWithItsMessage) {
-    testsupport::writePersonalWorkbook(folder(), kGroup, {{"Иванов И/О", record(1), "б"}});
+namespace {
+
+// Names that would lead out of the photo folder, beside the pictures they would reach there.
+// Борисова is expelled, and so is "../secret".
+void writeNamesThatNameNoPhoto(const QString& folder) {
+    testsupport::writePersonalWorkbook(folder, kGroup,
+                                       {{"Борисова Вера", record(2), "к", "да"},
+                                        {"Смирнов/Сергей", record(3), "б"},
+                                        {"../secret", record(4), "н", "да"}});
+    ASSERT_TRUE(QDir().mkpath(folder + "/data/info/" + kGroup + "/foto/Смирнов"));
+    testsupport::writePhoto(folder, kGroup, "Смирнов/Сергей.jpg", {300, 400}, kRed);
+    testsupport::writePhoto(folder, kGroup, "../secret.jpg", {300, 400}, kRed);
+}
+
+}  // namespace
+
+TEST_F(RecordWindowTest, ANameThatCannotNameAPhotoHasNoneOfItsOwnAndItsRecordIsShown) {
+    writeNamesThatNameNoPhoto(folder());
+    struct Case {
+        int row;
+        Shown record;
+    };
+    const Case cases[] = {
+        {1, {"Смирнов/Сергей", record(3), "бюджетник", ""}},
+        {2, {"../secret", record(4), "направленец", "ОТЧИСЛЕН(A)"}},
+    };
     auto p = program();
-    auto& w = open(*p, kGroup, "Иванов И/О");
-    ASSERT_EQ(p->errors.size(), 1);
-    EXPECT_THAT(p->errors[0].toStdString(), HasSubstr("Иванов И/О.jpg"));
+    auto& w = open(*p, kGroup, "Борисова Вера");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        click(*p, w, 0);
+        ASSERT_EQ(w.lblOTCH->caption(), "ОТЧИСЛЕН(A)");
+        ASSERT_TRUE(near(photoColour(w), kBlue));
+        click(*p, w, c.row);
+        EXPECT_EQ(w.studLIST->listIndex(), c.row);
+        EXPECT_EQ(shown(w), c.record);
+        EXPECT_TRUE(near(photoColour(w), kGrey));  // "1.jpg", as for anyone without a photo
+    }
+    EXPECT_THAT(p->errors, IsEmpty());
     EXPECT_FALSE(p->ended());
-    EXPECT_EQ(w.labFIO->caption(), "labFIO");
 }
 
 TEST_F(RecordWindowTest, EditingHandsThePersonalWorkbookToTheUserAtEachClick) {
@@ -527,4 +561,96 @@ TEST_F(RecordWindowTest, TheStudentViewOpensTheRecordOfItsStudentBesideItself) {
     EXPECT_EQ(record->labFIO->caption(), "Борисова Вера");
     EXPECT_EQ(record->labADRESomsk->caption(), "город 2");
     EXPECT_THAT(p.errors, IsEmpty());
+}
+
+TEST_F(RecordWindowTest, TheMainWindowOpensTheRecordOfAStudentWhoseNameCannotNameAPhoto) {
+    writeNamesThatNameNoPhoto(folder());
+    TestProgram p(Edition::Current, folder());
+    p.startWithBase([](store::GradeStore& s) {
+        s.setGroupName(1, kGroup);
+        s.setStudName(1, 1, QStringLiteral("Борисова Вера"));
+        s.setStudName(1, 2, QStringLiteral("Смирнов/Сергей"));
+        s.setStudName(1, 3, QStringLiteral("../secret"));
+    });
+    auto& main = p->form<frmGroup>();
+    ASSERT_THAT(rows(main.StudLIST), ElementsAre("Смирнов/Сергей"));  // the others are expelled
+    p.handle([&] { main.StudLIST->setListIndex(0); });
+    main.cmdNfo->click();
+    auto* nfo = p->existingForm<frmNFO>();
+    ASSERT_NE(nfo, nullptr);
+    EXPECT_TRUE(nfo->isVisible());
+    EXPECT_EQ(shown(*nfo), (Shown{"Смирнов/Сергей", record(3), "бюджетник", ""}));
+    EXPECT_TRUE(near(photoColour(*nfo), kGrey));
+    EXPECT_THAT(p.errors, IsEmpty());
+    EXPECT_THAT(p.infos, IsEmpty());
+}
+
+// A FIFO where a picture is expected has no writer, so an open that waited for one would
+// never return: it counts as no picture.
+TEST_F(RecordWindowTest, AFifoInPlaceOfAPictureIsNoPictureAndTheRecordLoads) {
+    const QString photos = folder() + "/data/info/" + kGroup + "/foto/";
+    auto p = program();
+    auto& w = (*p)->form<frmNFO>();
+
+    // The student's own picture: the group's "1.jpg" stands in for it.
+    testsupport::makeFifo(photos + "Антонов Андрей.jpg");
+    {
+        testsupport::Watchdog watchdog;
+        open(*p, kGroup, "Антонов Андрей");
+        p->handle([&] { w.show(); });
+    }
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(shown(w), (Shown{"Антонов Андрей", record(1), "бюджетник", ""}));
+    EXPECT_TRUE(near(photoColour(w), kGrey));
+
+    // "1.jpg" itself: the box stays empty.
+    testsupport::makeFifo(photos + "1.jpg");
+    {
+        testsupport::Watchdog watchdog;
+        click(*p, w, 3);  // Григорьев Дан, without a picture of his own
+    }
+    EXPECT_EQ(shown(w), (Shown{"Григорьев Дан", record(4), "недоступно", ""}));
+    EXPECT_EQ(photoColour(w), std::nullopt);
+    EXPECT_THAT(p->errors, IsEmpty());
+    EXPECT_FALSE(p->ended());
+}
+
+namespace {
+
+// The standard message for the personal-data workbook of a group without a name.
+QString unnamedGroupsWorkbookMissing(const QString& folder) {
+    return "Файл " + folder + "/data/info/.xls не найден.";
+}
+
+}  // namespace
+
+// No text database yet, the update window cancelled: group 1 has no name, and its workbook is
+// "\data\info\" + "" + "\" + "" + ".xls".
+TEST_F(RecordWindowTest, WithoutGroupsTheStudentViewsRecordNamesTheMissingWorkbookAndEnds) {
+    TestProgram p(Edition::Current, folder());
+    p.start();
+    p->form<frmRENEW>().btnCANCEL->click();
+    auto& main = p->form<frmGroup>();
+    ASSERT_EQ(main.GroupLIST->listCount(), 0);
+    main.btnSTUD->click();
+    auto& view = p->form<frmOne>();
+    ASSERT_TRUE(view.isVisible());
+    view.cmdINFO->click();
+    EXPECT_THAT(p.errors, ElementsAre(unnamedGroupsWorkbookMissing(folder())));
+    EXPECT_TRUE(p.ended());
+    EXPECT_EQ(p.exitCode, forms::Runtime::kFailureExitCode);
+}
+
+// A group slot without a name still lists its students when no group row is chosen.
+TEST_F(RecordWindowTest, WithoutGroupsTheMainWindowsRecordNamesTheMissingWorkbookAndEnds) {
+    TestProgram p(Edition::Current, folder());
+    p.startWithBase([](store::GradeStore& s) { s.setStudName(1, 1, QStringLiteral("Антонов")); });
+    auto& main = p->form<frmGroup>();
+    ASSERT_EQ(main.GroupLIST->listCount(), 0);
+    ASSERT_THAT(rows(main.StudLIST), ElementsAre("Антонов"));
+    p.handle([&] { main.StudLIST->setListIndex(0); });
+    main.cmdNfo->click();
+    EXPECT_THAT(p.errors, ElementsAre(unnamedGroupsWorkbookMissing(folder())));
+    EXPECT_TRUE(p.ended());
+    EXPECT_EQ(p.exitCode, forms::Runtime::kFailureExitCode);
 }

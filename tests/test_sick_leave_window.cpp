@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "import/frmRENEW.h"
 #include "platform/forms/Forms.h"
 #include "records/frmBLIST.h"
 #include "records/frmWAIT2.h"
@@ -245,6 +246,25 @@ TEST_F(SickLeaveTest, AGroupNameThatCannotNameAFolderIsRefusedBeforeTheBanner) {
     EXPECT_THAT(p.errors[0].toStdString(), HasSubstr("«..»"));
     EXPECT_FALSE(p.ended());
     EXPECT_EQ(p->existingForm<frmWAIT2>(), nullptr);
+}
+
+// No text database yet, the update window cancelled: the group has no name, and its workbook
+// is "\\data\\medic\\" + "" + "\\" + "" + ".xls".
+TEST_F(SickLeaveTest, WithoutGroupsEditingNamesTheMissingWorkbookAndEnds) {
+    QTemporaryDir dir;
+    testsupport::makeDataFolders(dir.path());
+    TestProgram p(Edition::Current, dir.path());
+    p.start();
+    p->form<frmRENEW>().btnCANCEL->click();
+    p->form<frmGroup>().Command1->click();
+    auto& w = p->form<frmBLIST>();
+    ASSERT_TRUE(w.isVisible());
+    ASSERT_EQ(w.lstStud->listCount(), 0);
+    w.Command2->click();
+    EXPECT_THAT(p.errors, ElementsAre("Файл " + dir.path() + "/data/medic/.xls не найден."));
+    EXPECT_TRUE(p.ended());
+    EXPECT_EQ(p.exitCode, forms::Runtime::kFailureExitCode);
+    EXPECT_THAT(p.launcher->opened, IsEmpty());
 }
 
 TEST(SickLeaveLayout, TheWindowAndItsBanner) {

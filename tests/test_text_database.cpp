@@ -17,6 +17,7 @@
 #include "platform/Failure.h"
 #include "store/GradeStore.h"
 #include "store/TextDatabase.h"
+#include "support/SpecialFiles.h"
 
 using store::Edition;
 using store::GradeStore;
@@ -527,6 +528,23 @@ TEST_F(TextDatabaseTest, AMissingFileReadsNothingAndOffersTheUpdate) {
     store::ReadBase(fresh, seen.actions());
     EXPECT_EQ(seen.updates, 1);
     expectStoredEmpty(fresh);
+}
+
+// A FIFO has no writer: an open that waited for one would never return.
+TEST_F(TextDatabaseTest, AFifoInPlaceOfTheFileIsNoDatabase) {
+    db.setGroupName(5, "kept");
+    testsupport::makeFifo(path());
+    testsupport::Watchdog watchdog;
+    store::ReadBase(db, recorder.actions());
+    EXPECT_EQ(recorder.updates, 1);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    EXPECT_EQ(db.GroupName(5), "kept");
+    try {
+        store::ReloadBase(db, recorder.actions());
+        FAIL() << "no failure";
+    } catch (const platform::ExternalFailure& f) {
+        EXPECT_EQ(f.message(), "Не удалось открыть файл " + path() + " для чтения.");
+    }
 }
 
 TEST_F(TextDatabaseTest, ReloadBaseReadsWithoutLookingUpAndDamageIsHandledAlike) {

@@ -10,6 +10,7 @@
 #include "store/frmGroup.h"
 #include "support/FormProbe.h"
 #include "support/RecordFiles.h"
+#include "support/SpecialFiles.h"
 #include "support/TestProgram.h"
 #include "support/XlsFixture.h"
 
@@ -168,21 +169,36 @@ TEST_F(WorkbookWindowTest, ExitEndsTheProgram) {
     EXPECT_FALSE(p->form<frmGroup>().isVisible());
 }
 
+// A FIFO in the workbook's place has no writer: an open that waited for one would never
+// return, so it counts as a missing workbook.
 TEST(WorkbookWindow, AMissingWorkbookEndsTheProgramNamingTheFile) {
     struct Case {
         const char* group;  // empty: no group in the tables at all
         const char* file;
+        bool fifo;  // a FIFO stands at the file
     };
-    for (const Case& c : {Case{"ДРН-999", "/data/EXCEL/ДРН-999.xls"}, Case{"", "/data/EXCEL/.xls"}}) {
-        SCOPED_TRACE(c.group);
+    const Case cases[] = {
+        {"ДРН-999", "/data/EXCEL/ДРН-999.xls", false},
+        {"", "/data/EXCEL/.xls", false},
+        {"ДРН-124", "/data/EXCEL/ДРН-124.xls", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
         TestProgram p(Edition::Earlier);
-        p.startWithBase([&](store::GradeStore& s) { s.setGroupName(1, QString::fromUtf8(c.group)); });
+        p.startWithBase(
+            [&](store::GradeStore& s) { s.setGroupName(1, QString::fromUtf8(c.group)); });
+        if (c.fifo) {
+            testsupport::makeFifo(p.folder() + QString::fromUtf8(c.file));
+        }
         p->form<frmGroup>().btnEXCEL->click();
         auto& w = p->form<frmEXCEL>();
         EXPECT_EQ(w.GroupLIST->listCount(), *c.group == 0 ? 0 : 1);
-        w.btnOPEN->click();
-        ASSERT_EQ(p.errors.size(), 1);
-        EXPECT_THAT(p.errors[0].toStdString(), HasSubstr(c.file));
+        {
+            testsupport::Watchdog watchdog;
+            w.btnOPEN->click();
+        }
+        EXPECT_THAT(p.errors,
+                    ElementsAre("Файл " + p.folder() + QString::fromUtf8(c.file) + " не найден."));
         EXPECT_TRUE(p.ended());
         EXPECT_THAT(p.launcher->opened, IsEmpty());
     }

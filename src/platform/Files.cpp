@@ -60,15 +60,54 @@ QString joined(const QString& folder, const QString& name) {
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
 
+[[noreturn]] void refuseName(const QString& name) {
+    throw NameRefused(QStringLiteral("Имя «%1» не может быть именем файла или папки: "
+                                     "ничего не прочитано и не записано.")
+                          .arg(name));
+}
+
+// The one test of the listing and of isPlainFile, so that the two never disagree.
+bool isPlain(QStringView name, const struct stat& st) {
+    return S_ISREG(st.st_mode) && !isHiddenName(name);
+}
+
+// 0 when the descriptor is a regular file, now set to blocking reads; else the errno value.
+int readyToRead(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        return errno;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return EISDIR;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return ENOENT;  // a FIFO, socket or device counts as no file
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        return errno;
+    }
+    return 0;
+}
+
 }  // namespace
 
+bool isDataName(const QString& name) {
+    return name != u"." && name != u".." && !name.contains(u'/') && !name.contains(u'\\') &&
+           !name.contains(QChar(0));
+}
+
 void checkDataName(const QString& name) {
-    if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/') ||
-        name.contains(u'\\') || name.contains(QChar(0))) {
-        throw NameRefused(QStringLiteral("Имя «%1» не может быть именем файла или папки: "
-                                         "ничего не прочитано и не записано.")
-                              .arg(name));
+    if (!isDataName(name)) {
+        refuseName(name);
     }
+}
+
+void checkTypedName(const QString& name) {
+    if (name.isEmpty()) {
+        refuseName(name);
+    }
+    checkDataName(name);
 }
 
 Path& Path::fixed(QStringView windowsRelative) {
@@ -80,7 +119,9 @@ Path& Path::fixed(QStringView windowsRelative) {
 
 Path& Path::name(const QString& dataName) {
     checkDataName(dataName);
-    append(dataName);
+    if (!dataName.isEmpty()) {
+        append(dataName);
+    }
     return *this;
 }
 
@@ -114,8 +155,8 @@ bool isHiddenName(QStringView name) {
 
 bool isPlainFile(const QString& path) {
     struct stat st {};
-    return !isHiddenName(QFileInfo(path).fileName()) &&
-           ::stat(nativePath(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::stat(nativePath(path).constData(), &st) == 0 &&
+           isPlain(QFileInfo(path).fileName(), st);
 }
 
 bool listingLess(const QString& a, const QString& b) {
@@ -132,8 +173,7 @@ QStringList listPlainFiles(const QString& folder) {
     const bool listed = forEachEntry(nativePath(folder), [&](int dir, QByteArrayView raw) {
         QString name = decodeName(raw);
         struct stat st {};
-        if (!isHiddenName(name) && ::fstatat(dir, raw.toByteArray().constData(), &st, 0) == 0 &&
-            S_ISREG(st.st_mode)) {
+        if (::fstatat(dir, raw.toByteArray().constData(), &st, 0) == 0 && isPlain(name, st)) {
             names.append(std::move(name));
         }
         return true;
@@ -195,13 +235,15 @@ QByteArray nativePath(const QString& path) {
 }
 
 bool openForReading(QFile& file, const QString& path, int* error, QIODevice::OpenMode mode) {
-    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
-    int failed = fd < 0 ? errno : 0;
-    struct stat st {};
-    if (fd >= 0 && ::fstat(fd, &st) != 0) {
-        failed = errno;
-    } else if (fd >= 0 && S_ISDIR(st.st_mode)) {
-        failed = EISDIR;
+    // Non-blocking, so that a FIFO with no writer cannot hold the open; what was opened is then
+    // told by its descriptor, with no gap between the look and the open.
+    const int fd =
+        ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    int failed = fd < 0 ? errno : readyToRead(fd);
+    // A socket, or a device node with no device behind it, cannot be opened at all: no file
+    // either.
+    if (failed == ENXIO) {
+        failed = ENOENT;
     }
     if (failed == 0 && file.open(fd, mode | QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         return true;

@@ -25,8 +25,9 @@ public:
 
     // Fixed components: "\data\info\" gives "data" and "info".
     Path& fixed(QStringView windowsRelative);
-    // One component taken from data. An empty name, ".", "..", or one holding "/" or "\" is
-    // refused (NameRefused) before anything is read or written.
+    // One component taken from data. ".", "..", or a name holding "/", "\" or NUL is refused
+    // (NameRefused) before anything is read or written; an empty name adds nothing, as on the
+    // desktop, so "\data\info\" + "" + "\" + "" + ".xls" is data/info/.xls.
     Path& name(const QString& dataName);
 
     const QString& str() const { return path_; }
@@ -37,19 +38,23 @@ private:
     QString path_;
 };
 
-// Throws NameRefused when the name cannot stand as one path component.
+// Whether Path::name takes the name: the empty name does, adding nothing.
+bool isDataName(const QString& name);
+// Throws NameRefused when Path::name would refuse the name.
 void checkDataName(const QString& name);
+// A name the user types for a file of its own: refused as checkDataName does, and when empty.
+void checkTypedName(const QString& name);
 
 // A name that a Windows folder listing does not show: one beginning with ".", the "~$" owner
 // file of a workbook open in the spreadsheet program, "Thumbs.db" and "desktop.ini".
 bool isHiddenName(QStringView name);
 
-// A regular file (or a link to one) whose name is not hidden.
+// A regular file (or a link to one) whose name is not hidden; a FIFO, socket or device is none.
 bool isPlainFile(const QString& path);
 
-// The plain files of a folder, by name, in the order that the folder listing of a Windows
-// file system returns them: compared without regard to case. A missing folder is an
-// ExternalFailure naming it.
+// The plain files of a folder (as isPlainFile tells them), by name, in the order that the
+// folder listing of a Windows file system returns them: compared without regard to case. A
+// missing folder is an ExternalFailure naming it.
 QStringList listPlainFiles(const QString& folder);
 
 // Orders two names as that folder listing does.
@@ -68,8 +73,9 @@ QString decodeName(QByteArrayView bytes);
 // disk; a component that names no entry is encoded as UTF-8.
 QByteArray nativePath(const QString& path);
 
-// Opens an existing file for reading by its own bytes, as QFile::open does; false when it
-// cannot be opened or is a folder, with `error` (when given) set to the errno value.
+// Opens an existing regular file for reading by its own bytes, as QFile::open does, and never
+// blocks; false when it cannot be opened, with `error` (when given) set to the errno value:
+// EISDIR for a folder, ENOENT for a FIFO, socket or device as for a missing file.
 bool openForReading(QFile& file, const QString& path, int* error = nullptr,
                     QIODevice::OpenMode mode = QIODevice::ReadOnly);
 

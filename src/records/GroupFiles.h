@@ -1,7 +1,8 @@
 #pragma once
 // The files a group keeps beside its grade workbook, below the program's folder: the
 // personal-data workbook with its photo folder, and the sick-leave workbook. The group name
-// comes from data and is joined as one path component (NameRefused otherwise).
+// comes from data and is joined as one path component (NameRefused otherwise); an empty one
+// adds nothing, so the workbook of an unnamed group is data/info/.xls.
 #include <QString>
 
 namespace records {

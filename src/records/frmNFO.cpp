@@ -156,11 +156,21 @@ int frmNFO::recordRow(const QString& name) {
     }
 }
 
-void frmNFO::showPhoto(const QString& name) {
+QString frmNFO::photoPath(const QString& name) const {
     const QString& appPath = program_.store.AppPath;
-    const QString own = records::photoFile(appPath, NfoGroup, name + u".jpg"_s);
-    const QString file =
-        platform::isPlainFile(own) ? own : records::photoFile(appPath, NfoGroup, u"1.jpg"_s);
+    // A name that cannot name a file of the photo folder has no photo of its own.
+    const QString own = name + u".jpg"_s;
+    if (platform::isDataName(own)) {
+        QString path = records::photoFile(appPath, NfoGroup, own);
+        if (platform::isPlainFile(path)) {
+            return path;
+        }
+    }
+    return records::photoFile(appPath, NfoGroup, u"1.jpg"_s);
+}
+
+void frmNFO::showPhoto(const QString& name) {
+    const QString file = photoPath(name);
     imgFOTO->setVisible(false);
     imgFOTO->setStretch(false);
     // No picture at all, or one that cannot be read, leaves the box empty.

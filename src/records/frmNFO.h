@@ -57,6 +57,8 @@ private:
     // The first row from row 2 whose name, trimmed, equals the name trimmed; 0 when the
     // names end first.
     int recordRow(const QString& name);
+    // The student's own picture when the photo folder holds one, else the group's "1.jpg".
+    QString photoPath(const QString& name) const;
     void showPhoto(const QString& name);
 
     void studLIST_Click();

@@ -66,9 +66,10 @@ void frmPrint::btnPrint1_Click() {
 bool frmPrint::PrintGroup() {
     const auto& store = program_.store;
     const QString text = GroupLIST->text();
-    // The typed text names the file: one that cannot be a single file name is refused (a
-    // DataFailure naming it) before the group is looked for or anything is written.
-    platform::checkDataName(text);
+    // The typed text names the file: one that cannot be a single file name, the empty text
+    // included, is refused (a DataFailure naming it) before the group is looked for or anything
+    // is written.
+    platform::checkTypedName(text);
     const qint32 g = views::findGroup(store, text);
     if (g == 0) {
         runtime().showInfo(QStringLiteral("Группа «%1» не найдена.").arg(text));
