@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -80,6 +82,8 @@ public:
     forms::Handler studAction;
     forms::Handler timerAction;
     bool chain = false;
+    // Window settings a test gives on top of the usual ones.
+    std::function<void(forms::Window&)> setUp;
 
     // A public member: it loads the window first, like every use of a window.
     void chooseGroup(int row) {
@@ -125,6 +129,9 @@ protected:
             log << u"timer"_s;
             run(timerAction);
         });
+        if (setUp) {
+            setUp(w);
+        }
     }
 
     void Form_Load() override {
@@ -359,6 +366,78 @@ TEST_F(FormsTest, AModalShowReturnsWhenTheWindowIsHidden) {
     EXPECT_TRUE(form.isLoaded());
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.window()->windowModality(), Qt::NonModal);
+}
+
+// Places on the screen
+
+TEST(FormsPlaces, AFrameStandsCentredWithItsMarginsInTheArea) {
+    const struct {
+        const char* what;
+        QRect area;
+        QSize client;
+        QMargins frame;
+        QPoint corner;
+    } cases[] = {
+        {"a sizable window", {0, 0, 1280, 1024}, {646, 479}, {1, 20, 1, 5}, {316, 260}},
+        {"a fixed window", {0, 0, 1280, 1024}, {312, 272}, {1, 20, 1, 1}, {483, 365}},
+        {"below a panel", {0, 24, 1280, 1000}, {646, 479}, {1, 20, 1, 5}, {316, 272}},
+        {"on a second screen", {1280, 0, 1920, 1080}, {646, 479}, {1, 20, 1, 5}, {1916, 288}},
+        {"uneven margins", {0, 0, 1280, 1024}, {646, 479}, {4, 30, 8, 2}, {311, 256}},
+        {"over its owner", {313, 260, 653, 504}, {342, 211}, {1, 20, 1, 1}, {467, 396}},
+        {"without a frame", {0, 0, 1280, 1024}, {395, 385}, {}, {442, 319}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(forms::centredFrame(c.area, c.client, c.frame), c.corner) << c.what;
+    }
+}
+
+TEST_F(FormsTest, ACentredWindowComesUpWithItsFrameCentredAndStaysThere) {
+    // The offscreen platform knows a window's frame before it is shown, as some desktops do; a
+    // window without a title bar has no frame, and its client area is what is centred.
+    const struct {
+        const char* what;
+        forms::StartPosition start;
+        bool titleBar;
+    } cases[] = {
+        {"a title bar on the screen", forms::StartPosition::CenterScreen, true},
+        {"a banner on the screen", forms::StartPosition::CenterScreen, false},
+        {"a title bar over its owner", forms::StartPosition::CenterOwner, true},
+        {"a banner over its owner", forms::StartPosition::CenterOwner, false},
+    };
+    form.show();
+    QWidget& owner = *form.window();
+    owner.move(20, 30);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const auto& c : cases) {
+        owner.activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &owner; })) << c.what;
+        frmTest placed(rt);
+        placed.setUp = [&c](forms::Window& w) {
+            w.setClientSize(3705, 1515);
+            if (!c.titleBar) {
+                w.setCaption({});
+                w.setControlBox(false);
+                w.setBorder(forms::Border::FixedSingle);
+            }
+            w.setStartPosition(c.start);
+        };
+        placed.show();
+        const QWidget& window = *placed.window();
+        const QRect area =
+            c.start == forms::StartPosition::CenterOwner ? owner.frameGeometry() : screen;
+        const QSize frame = window.frameGeometry().size();
+        const QRect centred(area.topLeft() + QPoint((area.width() - frame.width()) / 2,
+                                                    (area.height() - frame.height()) / 2),
+                            frame);
+        EXPECT_EQ(window.size(), QSize(247, 101)) << c.what;
+        EXPECT_EQ(window.frameGeometry(), centred) << c.what;
+        if (!c.titleBar) {
+            EXPECT_EQ(window.geometry(), centred) << c.what;
+        }
+        ASSERT_TRUE(waitUntil([&] { return window.windowHandle()->isExposed(); })) << c.what;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.frameGeometry(), centred) << c.what << ", once on the screen";
+    }
 }
 
 // Click and DblClick

@@ -119,27 +119,84 @@ void Window::applySize() {
     }
 }
 
+QPoint centredFrame(const QRect& area, const QSize& client, const QMargins& frame) {
+    const QSize outer = client.grownBy(frame);
+    return {area.x() + (area.width() - outer.width()) / 2,
+            area.y() + (area.height() - outer.height()) / 2};
+}
+
 void Window::placeOnFirstShow() {
     if (std::exchange(placed_, true) || startPosition_ == StartPosition::Default) {
         return;
     }
-    QRect area;
-    if (startPosition_ == StartPosition::CenterOwner) {
-        if (const QWidget* owner = QApplication::activeWindow(); owner && owner != this) {
-            area = owner->frameGeometry();
-        }
-    }
+    const QRect area = centringArea();
     if (area.isNull()) {
-        const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-        if (screen == nullptr) {
-            return;
-        }
-        area = screen->availableGeometry();
+        return;
     }
     create();  // the platform window knows its frame, where the platform knows it in advance
-    const QSize frame = frameGeometry().size();
-    move(area.x() + (area.width() - frame.width()) / 2,
-         area.y() + (area.height() - frame.height()) / 2);
+    const QMargins expected = expectedFrame();
+    placeFrame(area, expected);
+    if (!hasTitleBar()) {
+        return;
+    }
+    // Under X11 the frame is known once the window manager has framed the window; a wrong
+    // guess is put right then, unless the window manager placed the window by a rule of its own.
+    const auto putRight = [this, area, expected, placed = geometry().topLeft()] {
+        const QMargins framed = frame();
+        if (framed != expected && geometry().topLeft() == placed) {
+            placeFrame(area, framed);
+        }
+    };
+    new ExposeWatch(*windowHandle(), putRight, this);  // goes with the window
+}
+
+QRect Window::centringArea() const {
+    if (startPosition_ == StartPosition::CenterOwner) {
+        if (const QWidget* owner = QApplication::activeWindow(); owner && owner != this) {
+            return owner->frameGeometry();
+        }
+    }
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+QMargins Window::frame() const {
+    const QWindow* handle = windowHandle();
+    return handle != nullptr ? handle->frameMargins() : QMargins();
+}
+
+QMargins Window::expectedFrame() const {
+    if (!hasTitleBar()) {
+        return {};
+    }
+    if (const QMargins known = frame(); !known.isNull()) {
+        return known;
+    }
+    // Under X11 a window has no frame until it is on the screen; a window on the screen with
+    // the same decoration has the one it will get, and any title bar comes close.
+    QMargins likely;
+    int best = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        const auto* other = qobject_cast<const Window*>(widget);
+        if (other == nullptr || other == this || !other->hasTitleBar() || !other->isVisible() ||
+            !other->windowHandle()->isExposed()) {
+            continue;
+        }
+        const bool alike = other->windowFlags() == windowFlags() && other->border_ == border_;
+        if (const int likeness = alike ? 2 : 1; likeness > best) {
+            best = likeness;
+            likely = other->frame();
+        }
+    }
+    return likely;
+}
+
+void Window::placeFrame(const QRect& area, const QMargins& margins) {
+    // Qt takes a client area's place as it stands, frame known or not; move() would add the
+    // frame as far as Qt knows it.
+    const QPoint client =
+        centredFrame(area, size(), margins) + QPoint(margins.left(), margins.top());
+    setGeometry(QRect(client, size()));
 }
 
 void Window::detachAll() {

@@ -4,6 +4,10 @@
 // load() builds them afresh and runs Form_Load, unload() runs Form_Unload and discards them.
 #include <QColor>
 #include <QImage>
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -17,6 +21,10 @@ class Form;
 
 enum class Border { Sizable, FixedSingle, None };
 enum class StartPosition { Default, CenterScreen, CenterOwner };
+
+// The top-left corner of a window's frame (its client area with the given frame margins around
+// it) that stands centred in an area, as the desktop centres a whole window.
+QPoint centredFrame(const QRect& area, const QSize& client, const QMargins& frame);
 
 // The window widget, handed to Form::build(). Its size is the size of its client area; the
 // controls keep their places when it is resized. The window settings are meant for build().
@@ -54,6 +62,10 @@ protected:
 private:
     friend class Form;
     void placeOnFirstShow();
+    QRect centringArea() const;
+    QMargins frame() const;
+    QMargins expectedFrame() const;
+    void placeFrame(const QRect& area, const QMargins& margins);
     void detachAll();
     bool hasTitleBar() const;
     void applyFlags();
