@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cerrno>
 #include <utility>
@@ -14,6 +13,7 @@
 #include "platform/Failure.h"
 #include "platform/Files.h"
 #include "support/SpecialFiles.h"
+#include "support/TempFolder.h"
 
 using platform::Path;
 
@@ -26,7 +26,7 @@ void touch(const QString& path) {
 
 class FilesTest : public ::testing::Test {
 protected:
-    QTemporaryDir tmp;
+    testsupport::TempFolder tmp;
     QString root() const { return tmp.path(); }
 };
 

@@ -9,7 +9,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +16,7 @@
 
 #include "platform/Failure.h"
 #include "platform/forms/Forms.h"
+#include "support/TempFolder.h"
 #include "support/TestProgram.h"
 
 using namespace Qt::StringLiterals;
@@ -289,7 +289,7 @@ TEST_F(ControlsTest, ALabelWithoutAutosizeWrapsWithinItsSizeAndKeepsIt) {
 }
 
 TEST_F(ControlsTest, ImagesLoadPicturesAtTheirOwnSizeOrStretched) {
-    QTemporaryDir dir;
+    testsupport::TempFolder dir;
     const QString photo = dir.filePath(u"Иванов Иван.jpg"_s);
     ASSERT_TRUE(filled(300, 400, Qt::red).save(photo, "JPG"));
     const QString notAPicture = dir.filePath(u"1.jpg"_s);
@@ -549,7 +549,7 @@ TEST_F(ControlsTest, ASnapshotOfAWindowShowsTextFontsAndPlaces) {
     });
     const QImage shot = w.grab().toImage();
     EXPECT_EQ(shot.size(), QSize(646, 479));
-    QTemporaryDir dir;
+    testsupport::TempFolder dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(u"forms-snapshot.png"_s);
     EXPECT_TRUE(shot.save(path));

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
@@ -19,6 +18,7 @@
 #include "platform/Files.h"
 #include "store/TextDatabase.h"
 #include "store/frmGroup.h"
+#include "support/TempFolder.h"
 #include "support/TestProgram.h"
 #include "support/XlsFixture.h"
 
@@ -196,7 +196,7 @@ protected:
     }
     void import() { gradeimport::LoadExcel(tables, factory, regional, listed()); }
 
-    QTemporaryDir dir_;
+    testsupport::TempFolder dir_;
     GradeStore tables{Edition::Current};
     testsupport::RecordingLauncher launcher;
     platform::xls::ApplicationFactory factory{launcher};
@@ -623,7 +623,7 @@ TEST_F(ImportTest, TwentyFiveWorkbooksLoadedSideBySideFillTheirOwnGroupNumbers) 
     // Three different workbooks under 25 names: every group shows the one at its position.
     const QString kinds[] = {QStringLiteral("Химия"), QStringLiteral("Физика"),
                              QStringLiteral("История")};
-    QTemporaryDir originals;
+    testsupport::TempFolder originals;
     for (int i = 0; i < 3; ++i) {
         oneSubject({kinds[i],
                     headers(i + 1),

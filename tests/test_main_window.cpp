@@ -21,6 +21,7 @@
 #include "store/frmWAIT.h"
 #include "support/FormProbe.h"
 #include "support/RecordFiles.h"
+#include "support/TempFolder.h"
 #include "support/TestProgram.h"
 #include "views/frmOne.h"
 
@@ -80,7 +81,7 @@ protected:
     QString folder() const { return dir_.path(); }
     frmGroup& main(TestProgram& p) { return p->form<frmGroup>(); }
 
-    QTemporaryDir dir_;
+    testsupport::TempFolder dir_;
 };
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +19,7 @@
 #include "support/FormProbe.h"
 #include "support/RecordFiles.h"
 #include "support/SpecialFiles.h"
+#include "support/TempFolder.h"
 #include "support/TestProgram.h"
 #include "views/frmOne.h"
 
@@ -154,7 +154,7 @@ protected:
         p.handle([&] { w.studLIST->setListIndex(row); });
     }
 
-    QTemporaryDir dir_;
+    testsupport::TempFolder dir_;
 };
 
 const QStringList kListed = {"Антонов Андрей", "Борисова Вера", "Васильев Глеб", "Григорьев Дан",

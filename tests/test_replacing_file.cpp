@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cerrno>
@@ -19,6 +18,7 @@
 #include "platform/Failure.h"
 #include "platform/Files.h"
 #include "platform/ReplacingFile.h"
+#include "support/TempFolder.h"
 
 using platform::FileCalls;
 using platform::ReplacingFile;
@@ -71,7 +71,7 @@ QByteArray nameOfSize(qsizetype size, QByteArrayView start, QByteArrayView fill)
 
 class ReplacingFileTest : public ::testing::Test {
 protected:
-    QTemporaryDir tmp;
+    testsupport::TempFolder tmp;
     QString at(const QString& name) const { return tmp.path() + u'/' + name; }
 
     static QByteArray bytesOf(const QString& path) {
@@ -174,7 +174,7 @@ TEST_P(EitherTemporaryFile, TheEarlierFileStaysUntilCommitAndAnAbandonedWriterLe
 }
 
 TEST_P(EitherTemporaryFile, ALinkAtTheNameIsReplacedAndItsTargetKept) {
-    QTemporaryDir outside;
+    testsupport::TempFolder outside;
     const QString target = outside.path() + QStringLiteral("/target.txt");
     put(target, "outside");
     ASSERT_TRUE(QFile::link(target, at("base.txt")));
@@ -259,7 +259,7 @@ TEST_F(ReplacingFileTest, TheNewFileKeepsTheModeOfTheFileItReplaces) {
 // What an interrupted writer of the same name left goes; everything else stays: other names,
 // names that only look alike, links, folders, and the file of a writer still running.
 TEST_F(ReplacingFileTest, ASaveRemovesTheLeftoversOfInterruptedSavesOfThatFileOnly) {
-    QTemporaryDir outside;
+    testsupport::TempFolder outside;
     put(outside.path() + "/target", "outside");
     const QStringList leftovers = {".r.txt.part-Ab12Cd", ".r.txt.part-zzzzzz"};
     const QStringList kept = {".r.txt.part-Ab12C",  ".r.txt.part-Ab12Cd7", ".r.txt.part-Ab_2Cd",

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QTemporaryDir>
 
 #include "import/frmRENEW.h"
 #include "platform/forms/Forms.h"
@@ -13,6 +12,7 @@
 #include "store/frmGroup.h"
 #include "support/FormProbe.h"
 #include "support/RecordFiles.h"
+#include "support/TempFolder.h"
 #include "support/TestProgram.h"
 #include "support/XlsFixture.h"
 
@@ -75,7 +75,7 @@ void fillBase(store::GradeStore& s) {
 class SickLeaveTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir_ = new QTemporaryDir;
+        dir_ = new testsupport::TempFolder;
         const QString folder = dir_->path();
         testsupport::makeDataFolders(folder);
         testsupport::writeBase(folder, Edition::Current, fillBase);
@@ -110,10 +110,10 @@ protected:
         return w;
     }
 
-    static QTemporaryDir* dir_;
+    static testsupport::TempFolder* dir_;
 };
 
-QTemporaryDir* SickLeaveTest::dir_ = nullptr;
+testsupport::TempFolder* SickLeaveTest::dir_ = nullptr;
 
 }  // namespace
 
@@ -170,7 +170,7 @@ TEST_F(SickLeaveTest, TheBannerStandsWhileTheWorkbookIsRead) {
 }
 
 TEST_F(SickLeaveTest, DatesRunToColumn200AndNoFurther) {
-    QTemporaryDir dir;
+    testsupport::TempFolder dir;
     testsupport::makeDataFolders(dir.path());
     testsupport::XlsBook book;
     auto& sheet = book.sheet("Лист1");
@@ -228,7 +228,7 @@ TEST_F(SickLeaveTest, CloseHidesAndTheNextOpeningKeepsTheLastDatesUntilAClick) {
 }
 
 TEST_F(SickLeaveTest, AMissingWorkbookEndsTheProgramNamingIt) {
-    QTemporaryDir dir;
+    testsupport::TempFolder dir;
     testsupport::makeDataFolders(dir.path());
     TestProgram p(Edition::Current, dir.path());
     auto& w = listOne(p, dir.path(), kGroup);
@@ -251,7 +251,7 @@ TEST_F(SickLeaveTest, AGroupNameThatCannotNameAFolderIsRefusedBeforeTheBanner) {
 // No text database yet, the update window cancelled: the group has no name, and its workbook
 // is "\\data\\medic\\" + "" + "\\" + "" + ".xls".
 TEST_F(SickLeaveTest, WithoutGroupsEditingNamesTheMissingWorkbookAndEnds) {
-    QTemporaryDir dir;
+    testsupport::TempFolder dir;
     testsupport::makeDataFolders(dir.path());
     TestProgram p(Edition::Current, dir.path());
     p.start();

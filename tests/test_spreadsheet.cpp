@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include <fcntl.h>
@@ -14,6 +13,7 @@
 #include "platform/Regional.h"
 #include "platform/xls/Application.h"
 #include "platform/xls/Launcher.h"
+#include "support/TempFolder.h"
 #include "support/TestProgram.h"
 #include "support/XlsFixture.h"
 
@@ -289,7 +289,7 @@ private:
         return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
     }
 
-    QTemporaryDir dir;
+    testsupport::TempFolder dir;
 };
 
 // A workbook in a folder of its own, with a name a shell would take apart.
@@ -304,7 +304,7 @@ public:
     QString workbook() const { return folder() + "/ДРН 119; rm -rf ~.xls"; }
 
 private:
-    QTemporaryDir dir;
+    testsupport::TempFolder dir;
 };
 
 }  // namespace
@@ -377,7 +377,7 @@ TEST(CalcLauncher, JumpUrlsEncodeThePathAndDoubleQuotesInTheSheet) {
 }
 
 TEST(CalcLauncher, ARelativePathIsHandedOverAbsolute) {
-    QTemporaryDir dir;
+    testsupport::TempFolder dir;
     QFile(dir.filePath("-calc.xls")).open(QIODevice::WriteOnly);
     FakePrograms programs;
     programs.add("localc");
@@ -393,7 +393,7 @@ TEST(CalcLauncher, ARelativePathIsHandedOverAbsolute) {
 TEST(CalcLauncher, AWorkbookNamedInWindows1251IsHandedOverAsAFileUrlOfItsBytes) {
     FakePrograms programs;
     programs.add("localc");
-    QTemporaryDir folder;
+    testsupport::TempFolder folder;
     const QByteArray bytes = QFile::encodeName(folder.path()) + "/\xc4\xd0\xcd 1.xls";
     const int fd = ::open(bytes.constData(), O_WRONLY | O_CREAT, 0644);
     ASSERT_GE(fd, 0);
@@ -410,7 +410,7 @@ TEST(CalcLauncher, AWorkbookNamedInWindows1251IsHandedOverAsAFileUrlOfItsBytes) 
 }
 
 TEST(CalcLauncher, NoSpreadsheetProgramIsAFailureNamingIt) {
-    QTemporaryDir empty;
+    testsupport::TempFolder empty;
     const std::string message = failureOf<ExternalFailure>(
         [&] { CalcLauncher(QStringList{empty.path()}).openWorkbook("/data/ДРН-119.xls", {}); });
     EXPECT_THAT(message, HasSubstr("LibreOffice Calc"));

@@ -7,7 +7,6 @@
 #include <QColor>
 #include <QImage>
 #include <QLabel>
-#include <QTemporaryDir>
 
 #include <array>
 #include <initializer_list>

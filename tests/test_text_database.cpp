@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <sys/resource.h>
 #include <cerrno>
@@ -18,6 +17,7 @@
 #include "store/GradeStore.h"
 #include "store/TextDatabase.h"
 #include "support/SpecialFiles.h"
+#include "support/TempFolder.h"
 
 using store::Edition;
 using store::GradeStore;
@@ -190,7 +190,7 @@ protected:
                              .arg(line);
     }
 
-    QTemporaryDir tmp;
+    testsupport::TempFolder tmp;
     GradeStore db{Edition::Current};
     Recorder recorder;
 };
@@ -708,7 +708,7 @@ TEST_F(TextDatabaseTest, AFailedSyncIsAFailedSaveThatKeepsTheOldFile) {
 // Reading follows a link at the file's name (the user's own set-up); saving replaces the link
 // and never writes where it points.
 TEST_F(TextDatabaseTest, ALinkAtTheFileIsReadThroughAndReplacedBySaving) {
-    QTemporaryDir outside;
+    testsupport::TempFolder outside;
     const QString target = outside.path() + "/base.txt";
     const QByteArray outsideBytes = baseWith({{1, "outside"}});
     {

@@ -14,6 +14,7 @@
 #include "store/TextDatabase.h"
 #include "store/frmGroup.h"
 #include "support/FormProbe.h"
+#include "support/TempFolder.h"
 #include "support/TestProgram.h"
 #include "support/XlsFixture.h"
 
@@ -65,7 +66,7 @@ protected:
         return line;
     }
 
-    QTemporaryDir dir_;
+    testsupport::TempFolder dir_;
 };
 
 }  // namespace

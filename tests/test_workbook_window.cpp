@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 
 #include "platform/forms/Forms.h"
 #include "records/frmEXCEL.h"
@@ -11,6 +10,7 @@
 #include "support/FormProbe.h"
 #include "support/RecordFiles.h"
 #include "support/SpecialFiles.h"
+#include "support/TempFolder.h"
 #include "support/TestProgram.h"
 #include "support/XlsFixture.h"
 
@@ -52,7 +52,7 @@ void writeGradeWorkbook(const QString& folder, const QString& group,
 class WorkbookWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir_ = new QTemporaryDir;
+        dir_ = new testsupport::TempFolder;
         const QString folder = dir_->path();
         testsupport::makeDataFolders(folder);
         testsupport::writeBase(folder, Edition::Earlier, fillBase);
@@ -79,10 +79,10 @@ protected:
         p.handle([&] { w.GroupLIST->setListIndex(row); });
     }
 
-    static QTemporaryDir* dir_;
+    static testsupport::TempFolder* dir_;
 };
 
-QTemporaryDir* WorkbookWindowTest::dir_ = nullptr;
+testsupport::TempFolder* WorkbookWindowTest::dir_ = nullptr;
 
 }  // namespace
 

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QTemporaryDir>
 
 #include <future>
 #include <initializer_list>
@@ -16,6 +15,7 @@
 #include "platform/xls/CodePage.h"
 #include "platform/xls/NumberFormat.h"
 #include "platform/xls/Workbook.h"
+#include "support/TempFolder.h"
 #include "support/XlsFixture.h"
 
 using platform::CellError;
@@ -180,7 +180,7 @@ TEST_F(XlsSamples, PasswordProtectedWorkbookIsRefusedByName) {
 // Files that are no workbook, or a damaged one, in a temporary folder.
 class XlsFailures : public ::testing::Test {
 protected:
-    QTemporaryDir dir;
+    testsupport::TempFolder dir;
     QString file(const QString& name, const QByteArray& bytes) {
         const QString path = QDir(dir.path()).filePath(name);
         QFile f(path);

@@ -15,7 +15,7 @@ namespace testsupport {
 
 TestProgram::TestProgram(store::Edition edition, const QString& folder, const QLocale& locale) {
     if (folder.isEmpty()) {
-        tmp_ = std::make_unique<QTemporaryDir>();
+        tmp_ = std::make_unique<TempFolder>();
         folder_ = tmp_->path();
     } else {
         folder_ = folder;

@@ -7,7 +7,6 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -16,6 +15,7 @@
 #include "platform/xls/Launcher.h"
 #include "store/Program.h"
 #include "store/frmGroup.h"
+#include "support/TempFolder.h"
 
 namespace testsupport {
 
@@ -74,9 +74,9 @@ public:
     int clockReads = 0;
 
 private:
-    std::unique_ptr<QTemporaryDir> tmp_;
+    std::unique_ptr<TempFolder> tmp_;
     QString folder_;
-    QTemporaryDir home_;
+    TempFolder home_;
     std::unique_ptr<Program> program_;
 };
 

@@ -15,12 +15,13 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
-#include <QTemporaryDir>
 #include <QTime>
 
 #include <deque>
 #include <utility>
 #include <vector>
+
+#include "support/TempFolder.h"
 
 namespace testsupport {
 
@@ -75,7 +76,7 @@ public:
     QString write(const XlsBook& book, const QString& fileName = QStringLiteral("book.xls"));
 
 private:
-    QTemporaryDir dir_;
+    TempFolder dir_;
 };
 
 }  // namespace testsupport
