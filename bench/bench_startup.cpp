@@ -16,9 +16,10 @@
 #include <stdexcept>
 
 #include "bench_support/FullRegister.h"
-#include "store/Program.h"
+#include "program/Program.h"
+#include "start/Start.h"
+#include "start/frmGroup.h"
 #include "store/TextDatabase.h"
-#include "store/frmGroup.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ int startChild(int argc, char** argv, const char* folder) {
     };
     services.hooks.terminate = [](int code) { std::exit(code == 0 ? 2 : code); };
     Program program(store::Edition::Current, std::move(services));
-    program.runtime().dispatch([&] { program.Main(); });
+    program.runtime().dispatch([&] { start::Main(program); });
     if (!program.form<frmGroup>().isVisible()) {
         return 3;
     }

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 #include "bench_support/FullRegister.h"
-#include "store/Program.h"
+#include "program/Program.h"
 #include "views/GroupReport.h"
 #include "views/frmPredm.h"
 #include "views/frmPrint.h"

@@ -7,7 +7,7 @@
 
 #include "records/ChartArea.h"
 #include "records/frmKalendar.h"
-#include "store/frmGroup.h"
+#include "start/frmGroup.h"
 #include "support/FormProbe.h"
 #include "support/TestProgram.h"
 

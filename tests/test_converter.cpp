@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "import/Форма1.h"
+#include "import/Forma1.h"
 #include "platform/Cp1251.h"
 #include "platform/forms/Runtime.h"
 #include "support/TestProgram.h"

@@ -14,7 +14,7 @@
 
 #include "platform/Cp1251.h"
 #include "platform/forms/Forms.h"
-#include "store/frmGroup.h"
+#include "start/frmGroup.h"
 #include "support/FormProbe.h"
 #include "support/TestProgram.h"
 #include "views/frmPrint.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/forms/Forms.h"
+#include "start/frmGroup.h"
 #include "store/TextDatabase.h"
-#include "store/frmGroup.h"
 #include "support/FormProbe.h"
 #include "support/TestProgram.h"
 #include "views/frmALLstud.h"

@@ -15,7 +15,7 @@
 #include "platform/Cp1251.h"
 #include "platform/forms/Forms.h"
 #include "records/frmNFO.h"
-#include "store/frmGroup.h"
+#include "start/frmGroup.h"
 #include "support/FormProbe.h"
 #include "support/RecordFiles.h"
 #include "support/SpecialFiles.h"
@@ -45,9 +45,9 @@ const QColor kMagenta(200, 30, 200);
 
 // Columns 4 to 9 of student n: addresses, mother and her work, father and his work.
 QStringList record(int n) {
-    return {QStringLiteral("город %1").arg(n),  QStringLiteral("дом %1").arg(n),
-            QStringLiteral("мать %1").arg(n),   QStringLiteral("работа матери %1").arg(n),
-            QStringLiteral("отец %1").arg(n),   QStringLiteral("работа отца %1").arg(n)};
+    return {QStringLiteral("город %1").arg(n), QStringLiteral("дом %1").arg(n),
+            QStringLiteral("мать %1").arg(n),  QStringLiteral("работа матери %1").arg(n),
+            QStringLiteral("отец %1").arg(n),  QStringLiteral("работа отца %1").arg(n)};
 }
 
 // ДРН-125: every funding letter and mark the window tells apart, a name with a trailing
@@ -56,20 +56,19 @@ QStringList record(int n) {
 // under the name with its blank, a file that is no picture, a hidden one. РЭТ-231: two
 // students and a magenta default picture.
 void writeGroups(const QString& folder) {
-    testsupport::writePersonalWorkbook(
-        folder, kGroup,
-        {
-            {"Антонов Андрей", record(1), "б"},
-            {"Борисова Вера", record(2), "к", "да"},
-            {"Васильев Глеб", record(3), "н", "да "},
-            {"Григорьев Дан", record(4), "Б", "Да"},
-            {"Петров ", record(5), "б "},
-            {"Антонов Андрей", record(6), "к", "да"},
-            {"Дмитриев Ефим", record(7)},
-            {".Зуев Иван", record(8), "н"},
-            {"   ", record(9), "б"},
-            {"Егоров Жан", record(10), "б"},
-        });
+    testsupport::writePersonalWorkbook(folder, kGroup,
+                                       {
+                                           {"Антонов Андрей", record(1), "б"},
+                                           {"Борисова Вера", record(2), "к", "да"},
+                                           {"Васильев Глеб", record(3), "н", "да "},
+                                           {"Григорьев Дан", record(4), "Б", "Да"},
+                                           {"Петров ", record(5), "б "},
+                                           {"Антонов Андрей", record(6), "к", "да"},
+                                           {"Дмитриев Ефим", record(7)},
+                                           {".Зуев Иван", record(8), "н"},
+                                           {"   ", record(9), "б"},
+                                           {"Егоров Жан", record(10), "б"},
+                                       });
     using testsupport::writePhoto;
     writePhoto(folder, kGroup, "1.jpg", {300, 400}, kGrey);
     writePhoto(folder, kGroup, "Антонов Андрей.jpg", {300, 400}, kRed);
@@ -81,8 +80,8 @@ void writeGroups(const QString& folder) {
     notAPicture.write("not a picture");
     notAPicture.close();
 
-    testsupport::writePersonalWorkbook(folder, kOther,
-                                       {{"Жуков Илья", record(11), "к"}, {"Зайцева Ия", record(12)}});
+    testsupport::writePersonalWorkbook(
+        folder, kOther, {{"Жуков Илья", record(11), "к"}, {"Зайцева Ия", record(12)}});
     writePhoto(folder, kOther, "1.jpg", {300, 400}, kMagenta);
 }
 
@@ -97,8 +96,8 @@ struct Shown {
 
 Shown shown(const frmNFO& w) {
     Shown s{w.labFIO->caption(), {}, {}, {}};
-    for (const forms::Label* value : {w.labADRESomsk, w.labADRES, w.labMOTHER, w.labMotherR,
-                                      w.labFather, w.labFatherR}) {
+    for (const forms::Label* value :
+         {w.labADRESomsk, w.labADRES, w.labMOTHER, w.labMotherR, w.labFather, w.labFatherR}) {
         s.record.append(value->caption());
     }
     if (w.lblOTM != nullptr) {
@@ -157,7 +156,7 @@ protected:
     testsupport::TempFolder dir_;
 };
 
-const QStringList kListed = {"Антонов Андрей", "Борисова Вера", "Васильев Глеб", "Григорьев Дан",
+const QStringList kListed = {"Антонов Андрей", "Борисова Вера",  "Васильев Глеб", "Григорьев Дан",
                              "Петров ",        "Антонов Андрей", "Дмитриев Ефим", ".Зуев Иван"};
 
 }  // namespace
@@ -251,11 +250,12 @@ TEST_F(RecordWindowTest, ANameWithATrailingBlankIsFoundByAClickButNotByTheTrimme
     ASSERT_THAT(p->errors, IsEmpty());
     EXPECT_EQ(w.studLIST->listIndex(), -1);
     // Nothing loaded: the design texts and no photo.
-    EXPECT_EQ(shown(w), (Shown{"labFIO",
-                               {"labADRESomsk", "labADRESS", "labMOTHER", "labMotherR", "labFather",
-                                "labFatherR"},
-                               "lblOTM",
-                               ""}));
+    EXPECT_EQ(
+        shown(w),
+        (Shown{"labFIO",
+               {"labADRESomsk", "labADRESS", "labMOTHER", "labMotherR", "labFather", "labFatherR"},
+               "lblOTM",
+               ""}));
     EXPECT_EQ(photoColour(w), std::nullopt);
 
     click(*p, w, 4);
@@ -436,30 +436,29 @@ TEST(RecordWindowLayout, TheControlsOfBothEditions) {
     w.load();
     EXPECT_EQ(w.window()->caption(), "Информация о студенте");
     EXPECT_EQ(w.window()->size(), (forms::Place{0, 0, 10575, 5910}.toPixels().size()));
-    checkControls(w.window(),
-                  {
-                      {"cmdIZM", {8040, 120, 2295, 495}, "Изменить данные"},
-                      {"studLIST", {120, 240, 2655, 1425}},
-                      {"F", {1200, 0, 735, 255}, "ДРН-125"},
-                      {"lblOTCH", {3960, 240, 2175, 375}, "", 12, true},
-                      {"imgFOTO", {120, 1800, 2775, 3975}},
-                      {"Метка1", {3000, 960, 975, 255}, "Студент(ка):"},
-                      {"labFIO", {4080, 960, 6135, 255}, "labFIO"},
-                      {"Метка5", {3000, 1440, 1095, 735}, "Место жительства в Омске"},
-                      {"labADRESomsk", {4200, 1440, 6015, 735}, "labADRESomsk"},
-                      {"Метка3", {3000, 2400, 975, 495}, "Домашний адрес:"},
-                      {"labADRES", {4080, 2400, 6135, 495}, "labADRESS"},
-                      {"Label1", {3000, 3120, 975, 375}, "Отметка:"},
-                      {"lblOTM", {4080, 3120, 6255, 375}, "lblOTM"},
-                      {"Метка7", {4680, 3720, 975, 255}, "Родители"},
-                      {"Метка14", {8040, 3720, 1335, 255}, "Место работы"},
-                      {"Метка8", {3000, 4200, 615, 375}, "мать:"},
-                      {"labMOTHER", {3840, 4200, 2775, 375}, "labMOTHER"},
-                      {"labMotherR", {6840, 4200, 3615, 375}, "labMotherR"},
-                      {"Метка9", {3000, 4800, 615, 375}, "отец:"},
-                      {"labFather", {3840, 4800, 2775, 375}, "labFather"},
-                      {"labFatherR", {6840, 4800, 3615, 375}, "labFatherR"},
-                  });
+    checkControls(w.window(), {
+                                  {"cmdIZM", {8040, 120, 2295, 495}, "Изменить данные"},
+                                  {"studLIST", {120, 240, 2655, 1425}},
+                                  {"F", {1200, 0, 735, 255}, "ДРН-125"},
+                                  {"lblOTCH", {3960, 240, 2175, 375}, "", 12, true},
+                                  {"imgFOTO", {120, 1800, 2775, 3975}},
+                                  {"Метка1", {3000, 960, 975, 255}, "Студент(ка):"},
+                                  {"labFIO", {4080, 960, 6135, 255}, "labFIO"},
+                                  {"Метка5", {3000, 1440, 1095, 735}, "Место жительства в Омске"},
+                                  {"labADRESomsk", {4200, 1440, 6015, 735}, "labADRESomsk"},
+                                  {"Метка3", {3000, 2400, 975, 495}, "Домашний адрес:"},
+                                  {"labADRES", {4080, 2400, 6135, 495}, "labADRESS"},
+                                  {"Label1", {3000, 3120, 975, 375}, "Отметка:"},
+                                  {"lblOTM", {4080, 3120, 6255, 375}, "lblOTM"},
+                                  {"Метка7", {4680, 3720, 975, 255}, "Родители"},
+                                  {"Метка14", {8040, 3720, 1335, 255}, "Место работы"},
+                                  {"Метка8", {3000, 4200, 615, 375}, "мать:"},
+                                  {"labMOTHER", {3840, 4200, 2775, 375}, "labMOTHER"},
+                                  {"labMotherR", {6840, 4200, 3615, 375}, "labMotherR"},
+                                  {"Метка9", {3000, 4800, 615, 375}, "отец:"},
+                                  {"labFather", {3840, 4800, 2775, 375}, "labFather"},
+                                  {"labFatherR", {6840, 4800, 3615, 375}, "labFatherR"},
+                              });
     EXPECT_EQ(w.lblOTCH->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     EXPECT_FALSE(w.imgFOTO->stretch());
     EXPECT_TRUE(w.imgFOTO->picture().isNull());
@@ -468,26 +467,25 @@ TEST(RecordWindowLayout, TheControlsOfBothEditions) {
     auto& e = earlier->form<frmNFO>();
     e.load();
     EXPECT_EQ(e.window()->size(), (forms::Place{0, 0, 10575, 8160}.toPixels().size()));
-    checkControls(e.window(),
-                  {
-                      {"studLIST", {120, 480, 4095, 3375}},
-                      {"F", {1200, 120, 735, 255}, "ДРН-125"},
-                      {"imgFOTO", {120, 3960, 2775, 3975}},
-                      {"Метка1", {3120, 4200, 975, 255}, "Студент(ка):"},
-                      {"labFIO", {4200, 4200, 6135, 255}, "labFIO"},
-                      {"Метка5", {3120, 4680, 1095, 735}, "Место жительства в Омске"},
-                      {"labADRESomsk", {4320, 4680, 6015, 735}, "labADRESomsk"},
-                      {"Метка3", {3120, 5640, 975, 495}, "Домашний адрес:"},
-                      {"labADRES", {4200, 5640, 6135, 495}, "labADRESS"},
-                      {"Метка7", {4680, 6480, 975, 255}, "Родители"},
-                      {"Метка14", {8040, 6480, 1335, 255}, "Место работы"},
-                      {"Метка8", {3000, 6960, 615, 375}, "мать:"},
-                      {"labMOTHER", {3840, 6960, 2775, 375}, "labMOTHER"},
-                      {"labMotherR", {6840, 6960, 3615, 375}, "labMotherR"},
-                      {"Метка9", {3000, 7560, 615, 375}, "отец:"},
-                      {"labFather", {3840, 7560, 2775, 375}, "labFather"},
-                      {"labFatherR", {6840, 7560, 3615, 375}, "labFatherR"},
-                  });
+    checkControls(e.window(), {
+                                  {"studLIST", {120, 480, 4095, 3375}},
+                                  {"F", {1200, 120, 735, 255}, "ДРН-125"},
+                                  {"imgFOTO", {120, 3960, 2775, 3975}},
+                                  {"Метка1", {3120, 4200, 975, 255}, "Студент(ка):"},
+                                  {"labFIO", {4200, 4200, 6135, 255}, "labFIO"},
+                                  {"Метка5", {3120, 4680, 1095, 735}, "Место жительства в Омске"},
+                                  {"labADRESomsk", {4320, 4680, 6015, 735}, "labADRESomsk"},
+                                  {"Метка3", {3120, 5640, 975, 495}, "Домашний адрес:"},
+                                  {"labADRES", {4200, 5640, 6135, 495}, "labADRESS"},
+                                  {"Метка7", {4680, 6480, 975, 255}, "Родители"},
+                                  {"Метка14", {8040, 6480, 1335, 255}, "Место работы"},
+                                  {"Метка8", {3000, 6960, 615, 375}, "мать:"},
+                                  {"labMOTHER", {3840, 6960, 2775, 375}, "labMOTHER"},
+                                  {"labMotherR", {6840, 6960, 3615, 375}, "labMotherR"},
+                                  {"Метка9", {3000, 7560, 615, 375}, "отец:"},
+                                  {"labFather", {3840, 7560, 2775, 375}, "labFather"},
+                                  {"labFatherR", {6840, 7560, 3615, 375}, "labFatherR"},
+                              });
     for (const char* absent : {"cmdIZM", "lblOTCH", "Label1", "lblOTM"}) {
         EXPECT_EQ(e.window()->findChild<QWidget*>(absent), nullptr) << absent;
     }

@@ -9,7 +9,7 @@
 #include "platform/forms/Forms.h"
 #include "records/frmBLIST.h"
 #include "records/frmWAIT2.h"
-#include "store/frmGroup.h"
+#include "start/frmGroup.h"
 #include "support/FormProbe.h"
 #include "support/RecordFiles.h"
 #include "support/TempFolder.h"
@@ -80,8 +80,8 @@ protected:
         testsupport::makeDataFolders(folder);
         testsupport::writeBase(folder, Edition::Current, fillBase);
         // Borisov is expelled; the window lists him all the same.
-        testsupport::writePersonalWorkbook(folder, kGroup,
-                                           {{"Антонов"}, {"Борисов", {}, "б", "да"}, {""}, {"Григорьев"}});
+        testsupport::writePersonalWorkbook(
+            folder, kGroup, {{"Антонов"}, {"Борисов", {}, "б", "да"}, {""}, {"Григорьев"}});
         testsupport::writePersonalWorkbook(folder, kOther, {{"Жуков"}});
         writeSickLeave(folder, kGroup, groupBook());
         writeSickLeave(folder, kOther, otherBook());
@@ -149,8 +149,8 @@ TEST_F(SickLeaveTest, TheSickDaysOfEachStudentAndTheirCount) {
         click(p, w, c.row);
         ASSERT_THAT(p.errors, IsEmpty());
         EXPECT_EQ(rows(w.lstBOL), c.dates);
-        EXPECT_EQ(w.lblVB->caption(), QStringLiteral("Всего отсутствий по болезни: %1")
-                                          .arg(c.dates.size()));
+        EXPECT_EQ(w.lblVB->caption(),
+                  QStringLiteral("Всего отсутствий по болезни: %1").arg(c.dates.size()));
     }
 }
 
@@ -207,7 +207,8 @@ TEST_F(SickLeaveTest, AClickAndEditingUseTheGroupListedEvenAfterTheMainWindowMov
     click(p, w, 0);
     EXPECT_THAT(rows(w.lstBOL), ElementsAre("05.10.2026"));
     w.Command2->click();
-    EXPECT_EQ(p.launcher->opened.last(), folder() + "/data/medic/" + kOther + "/" + kOther + ".xls");
+    EXPECT_EQ(p.launcher->opened.last(),
+              folder() + "/data/medic/" + kOther + "/" + kOther + ".xls");
 }
 
 TEST_F(SickLeaveTest, CloseHidesAndTheNextOpeningKeepsTheLastDatesUntilAClick) {

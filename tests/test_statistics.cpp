@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/forms/Forms.h"
-#include "store/frmGroup.h"
+#include "start/frmGroup.h"
 #include "support/FormProbe.h"
 #include "support/TestProgram.h"
 #include "views/frmSTATIST.h"

@@ -10,7 +10,7 @@
 
 #include "platform/forms/Forms.h"
 #include "records/frmNFO.h"
-#include "store/frmGroup.h"
+#include "start/frmGroup.h"
 #include "support/FormProbe.h"
 #include "support/RecordFiles.h"
 #include "support/TestProgram.h"

@@ -3,10 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-
 #include "platform/forms/Forms.h"
 #include "records/frmEXCEL.h"
-#include "store/frmGroup.h"
+#include "start/frmGroup.h"
 #include "support/FormProbe.h"
 #include "support/RecordFiles.h"
 #include "support/SpecialFiles.h"

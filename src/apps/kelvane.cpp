@@ -1,10 +1,11 @@
 // Kelvane: the current edition of the grade-book viewer.
 #include <QApplication>
 
-#include "store/Program.h"
+#include "program/Program.h"
+#include "start/Start.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Program program(store::Edition::Current, Program::desktopServices());
-    return program.run();
+    return start::run(program);
 }

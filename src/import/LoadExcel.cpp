@@ -10,6 +10,7 @@
 #include "import/WorkbookPrefetch.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
+#include "store/GroupFiles.h"
 #include "store/TextDatabase.h"
 
 namespace gradeimport {
@@ -157,7 +158,7 @@ void readWorkbooks(store::GradeStore& store, const platform::xls::ApplicationFac
     for (qint32 g = 1; g <= kXlsFiles && !XlsFiles(g).isEmpty(); ++g) {
         try {
             paths.push_back(
-                platform::Path(store.AppPath).fixed(u"\\DATA\\EXCEL\\").name(XlsFiles(g)));
+                platform::Path(store::gradeWorkbookFolder(store.AppPath)).name(XlsFiles(g)));
         } catch (const platform::NameRefused&) {
             refused = XlsFiles(g);
             break;

@@ -1,6 +1,6 @@
 #include "import/frmOBNOVLEN.h"
 
-#include "store/Program.h"
+#include "program/Program.h"
 
 frmOBNOVLEN::frmOBNOVLEN(Program& program)
     : Form(program.runtime(), QStringLiteral("frmOBNOVLEN")) {}

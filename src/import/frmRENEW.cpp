@@ -2,9 +2,9 @@
 
 #include "import/frmOBNOVLEN.h"
 #include "platform/Files.h"
-#include "store/Program.h"
+#include "program/Program.h"
+#include "store/GroupFiles.h"
 #include "store/TextDatabase.h"
-#include "store/frmGroup.h"
 
 frmRENEW::frmRENEW(Program& program)
     : Form(program.runtime(), QStringLiteral("frmRENEW")), program_(program) {}
@@ -40,7 +40,7 @@ void frmRENEW::Form_Load() {
     notRead_.clear();
     combo1->addItem(QStringLiteral("Все группы"));
     const QStringList names =
-        platform::listPlainFiles(platform::Path(program_.store.AppPath).fixed(u"\\DATA\\EXCEL\\"));
+        platform::listPlainFiles(store::gradeWorkbookFolder(program_.store.AppPath));
     for (qint32 n = 1; n <= names.size(); ++n) {
         const QString& name = names[n - 1];
         if (n > gradeimport::kXlsFiles) {
@@ -54,11 +54,7 @@ void frmRENEW::Form_Load() {
 }
 
 void frmRENEW::Form_Unload() {
-    // Closed by its close box, the window would otherwise leave the main window hidden and
-    // nothing of the program on the screen.
-    if (auto* main = program_.existingForm<frmGroup>(); main != nullptr && main->isLoaded()) {
-        main->show();
-    }
+    program_.bringBackMainWindow();
 }
 
 void frmRENEW::combo1_Click() {
@@ -93,7 +89,7 @@ void frmRENEW::btnRENEW_Click() {
 }
 
 void frmRENEW::btnCANCEL_Click() {
-    program_.form<frmGroup>().show();
+    program_.mainWindow().show();
     unload();
 }
 

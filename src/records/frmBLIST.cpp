@@ -1,9 +1,9 @@
 #include "records/frmBLIST.h"
 
-#include "records/GroupFiles.h"
+#include "program/Program.h"
 #include "records/frmWAIT2.h"
+#include "store/GroupFiles.h"
 #include "store/NamedRows.h"
-#include "store/Program.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -51,7 +51,7 @@ void frmBLIST::LoadGroup() {
 
 QString frmBLIST::workbookPath() const {
     const auto& store = program_.store;
-    return records::sickLeaveWorkbook(store.AppPath, store.GroupName(listedGroup_));
+    return store::sickLeaveWorkbook(store.AppPath, store.GroupName(listedGroup_));
 }
 
 void frmBLIST::LoadBL(qint32 s) {

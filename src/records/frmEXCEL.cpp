@@ -1,9 +1,9 @@
 #include "records/frmEXCEL.h"
 
 #include "platform/Files.h"
+#include "program/Program.h"
+#include "store/GroupFiles.h"
 #include "store/NamedRows.h"
-#include "store/Program.h"
-#include "store/frmGroup.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -25,8 +25,8 @@ void frmEXCEL::build(forms::Window& w) {
                             [this] { btnRETURN_Click(); });
     btnOPEN = w.addButton(u"btnOPEN"_s, u"Открыть"_s, {2400, 2880, 1695, 495},
                           [this] { btnOPEN_Click(); });
-    btnEXIT = w.addButton(u"btnEXIT"_s, u"Выход"_s, {1200, 3480, 1695, 495},
-                          [this] { btnEXIT_Click(); });
+    btnEXIT =
+        w.addButton(u"btnEXIT"_s, u"Выход"_s, {1200, 3480, 1695, 495}, [this] { btnEXIT_Click(); });
 }
 
 void frmEXCEL::Form_Load() {
@@ -35,11 +35,7 @@ void frmEXCEL::Form_Load() {
 }
 
 void frmEXCEL::Form_Unload() {
-    // Closed by its close box, the window would otherwise leave the main window hidden and
-    // nothing of the program on the screen.
-    if (auto* main = program_.existingForm<frmGroup>(); main != nullptr && main->isLoaded()) {
-        main->show();
-    }
+    program_.bringBackMainWindow();
 }
 
 void frmEXCEL::GroupLIST_Click() {
@@ -52,9 +48,7 @@ void frmEXCEL::btnOPEN_Click() {
     auto excel = program_.spreadsheets().create();
     excel.setVisible(true);
     excel.setSheetsInNewWorkbook(31);
-    excel.Workbooks().Open(platform::Path(program_.programFolder())
-                               .fixed(u"\\DATA\\EXCEL\\")
-                               .name(store.GroupName(g) + u".xls"_s));
+    excel.Workbooks().Open(store::gradeWorkbook(program_.programFolder(), store.GroupName(g)));
     // Without a sheet of the first subject's name the workbook opens on its saved sheet.
     const QString first = store.PredmName(g, 1);
     if (!first.isEmpty() && excel.hasSheet(first)) {
@@ -65,7 +59,7 @@ void frmEXCEL::btnOPEN_Click() {
 }
 
 void frmEXCEL::btnRETURN_Click() {
-    program_.form<frmGroup>().show();
+    program_.mainWindow().show();
     unload();
 }
 

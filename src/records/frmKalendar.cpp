@@ -1,7 +1,7 @@
 #include "records/frmKalendar.h"
 
+#include "program/Program.h"
 #include "records/ChartArea.h"
-#include "store/Program.h"
 
 frmKalendar::frmKalendar(Program& program)
     : Form(program.runtime(), QStringLiteral("frmKalendar")), program_(program) {}

@@ -4,8 +4,8 @@
 
 #include "platform/Files.h"
 #include "platform/Text.h"
-#include "records/GroupFiles.h"
-#include "store/Program.h"
+#include "program/Program.h"
+#include "store/GroupFiles.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -72,7 +72,8 @@ void frmNFO::build(forms::Window& w) {
     imgFOTO = w.add<forms::Image>(u"imgFOTO"_s, photo.left, photo.top, photo.width, photo.height);
     imgFOTO->setStretch(false);
 
-    label(Метка1, u"Метка1"_s, u"Студент(ка):"_s, at({3000, 960, 975, 255}, {3120, 4200, 975, 255}));
+    label(Метка1, u"Метка1"_s, u"Студент(ка):"_s,
+          at({3000, 960, 975, 255}, {3120, 4200, 975, 255}));
     label(labFIO, u"labFIO"_s, u"labFIO"_s, at({4080, 960, 6135, 255}, {4200, 4200, 6135, 255}));
     label(Метка5, u"Метка5"_s, u"Место жительства в Омске"_s,
           at({3000, 1440, 1095, 735}, {3120, 4680, 1095, 735}));
@@ -100,7 +101,7 @@ void frmNFO::build(forms::Window& w) {
 }
 
 platform::xls::Application& frmNFO::startExcel(bool visible) {
-    const QString path = records::personalWorkbook(program_.store.AppPath, NfoGroup);
+    const QString path = store::personalWorkbook(program_.store.AppPath, NfoGroup);
     NfoExcel = program_.spreadsheets().create();
     NfoExcel->setVisible(visible);
     NfoExcel->setSheetsInNewWorkbook(1);
@@ -161,12 +162,12 @@ QString frmNFO::photoPath(const QString& name) const {
     // A name that cannot name a file of the photo folder has no photo of its own.
     const QString own = name + u".jpg"_s;
     if (platform::isDataName(own)) {
-        QString path = records::photoFile(appPath, NfoGroup, own);
+        QString path = store::photoFile(appPath, NfoGroup, own);
         if (platform::isPlainFile(path)) {
             return path;
         }
     }
-    return records::photoFile(appPath, NfoGroup, u"1.jpg"_s);
+    return store::photoFile(appPath, NfoGroup, u"1.jpg"_s);
 }
 
 void frmNFO::showPhoto(const QString& name) {

@@ -1,6 +1,6 @@
 #include "records/frmWAIT2.h"
 
-#include "store/Program.h"
+#include "program/Program.h"
 
 frmWAIT2::frmWAIT2(Program& program) : Form(program.runtime(), QStringLiteral("frmWAIT2")) {}
 

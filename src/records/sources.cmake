@@ -1,6 +1,3 @@
-list(APPEND GB_CORE_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/GroupFiles.cpp
-)
 list(APPEND GB_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ChartArea.cpp
     ${CMAKE_CURRENT_LIST_DIR}/frmKalendar.cpp

@@ -2,7 +2,7 @@
 
 #include "platform/Failure.h"
 #include "platform/Text.h"
-#include "records/GroupFiles.h"
+#include "store/GroupFiles.h"
 
 namespace store {
 
@@ -19,7 +19,7 @@ void LoadOtchislen(GradeStore& store, const platform::xls::ApplicationFactory& s
         }
         QString path;
         try {
-            path = records::personalWorkbook(store.AppPath, group);
+            path = store::personalWorkbook(store.AppPath, group);
         } catch (const platform::NameRefused& refused) {
             reportRefused(refused.message());
             continue;

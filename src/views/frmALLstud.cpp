@@ -2,9 +2,8 @@
 
 #include <optional>
 
+#include "program/Program.h"
 #include "store/NamedRows.h"
-#include "store/Program.h"
-#include "store/frmGroup.h"
 #include "views/GradeRules.h"
 
 namespace {
@@ -105,13 +104,13 @@ void frmALLstud::PredmetLIST_Click() {
 }
 
 void frmALLstud::btnRETURN_Click() {
-    program_.form<frmGroup>().show();
+    program_.mainWindow().show();
     unload();
 }
 
 void frmALLstud::Form_Unload() {
     // Closed by its box, the view brings the hidden main window back as "вернуться" does.
-    program_.form<frmGroup>().show();
+    program_.mainWindow().show();
 }
 
 void frmALLstud::btnEXIT_Click() {

@@ -4,10 +4,9 @@
 #include <iterator>
 #include <optional>
 
+#include "program/Program.h"
 #include "records/frmNFO.h"
 #include "store/Otchislen.h"
-#include "store/Program.h"
-#include "store/frmGroup.h"
 #include "views/GradeRules.h"
 #include "views/ctlZRT.h"
 
@@ -268,12 +267,12 @@ void frmOne::cmdINFO_Click() {
 }
 
 void frmOne::btnRETURN_Click() {
-    program_.form<frmGroup>().show();
+    program_.mainWindow().show();
     unload();
 }
 
 void frmOne::Form_Unload() {
-    program_.form<frmGroup>().show();
+    program_.mainWindow().show();
 }
 
 void frmOne::btnEXIT_Click() {

@@ -3,10 +3,9 @@
 #include <iterator>
 #include <optional>
 
+#include "program/Program.h"
 #include "records/frmNFO.h"
 #include "store/Otchislen.h"
-#include "store/Program.h"
-#include "store/frmGroup.h"
 #include "views/GradeRules.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -180,10 +179,10 @@ void frmPredm::cmdINFO_Click() {
 }
 
 void frmPredm::btnRETURN_Click() {
-    program_.form<frmGroup>().show();
+    program_.mainWindow().show();
     unload();
 }
 
 void frmPredm::Form_Unload() {
-    program_.form<frmGroup>().show();
+    program_.mainWindow().show();
 }

@@ -2,8 +2,8 @@
 
 #include "platform/Files.h"
 #include "platform/ReplacingFile.h"
+#include "program/Program.h"
 #include "store/NamedRows.h"
-#include "store/Program.h"
 #include "views/GroupReport.h"
 
 using namespace Qt::Literals::StringLiterals;

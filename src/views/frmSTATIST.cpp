@@ -1,6 +1,6 @@
 #include "views/frmSTATIST.h"
 
-#include "store/Program.h"
+#include "program/Program.h"
 #include "views/GradeRules.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
-#include <QDir>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QProcess>
 #include <QTimer>
 
 #include <stdexcept>
 
+#include "start/Start.h"
 #include "store/TextDatabase.h"
 
 namespace testsupport {
@@ -40,6 +41,7 @@ TestProgram::TestProgram(store::Edition edition, const QString& folder, const QL
     services.hooks.infoBox = [this](const QString&, const QString& text) { infos.append(text); };
     services.hooks.terminate = [this](int code) { exitCode = code; };
     program_ = std::make_unique<Program>(edition, std::move(services));
+    start::install(*program_);
 }
 
 TestProgram::~TestProgram() {
@@ -48,7 +50,7 @@ TestProgram::~TestProgram() {
 }
 
 void TestProgram::runMain() {
-    handle([this] { program_->Main(); });
+    handle([this] { start::Main(*program_); });
 }
 
 void TestProgram::start() {
@@ -58,7 +60,7 @@ void TestProgram::start() {
         store.CurPredm = 1;
         store.CurStud = 1;
         store.CurGroup = 1;
-        program_->showMainWindow();
+        start::showMainWindow(*program_);
     });
 }
 

@@ -13,8 +13,8 @@
 #include <optional>
 
 #include "platform/xls/Launcher.h"
-#include "store/Program.h"
-#include "store/frmGroup.h"
+#include "program/Program.h"
+#include "start/frmGroup.h"
 #include "support/TempFolder.h"
 
 namespace testsupport {

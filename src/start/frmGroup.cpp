@@ -1,4 +1,4 @@
-#include "store/frmGroup.h"
+#include "start/frmGroup.h"
 
 #include <QFileInfo>
 
@@ -10,9 +10,9 @@
 #include "records/frmNFO.h"
 #include "store/NamedRows.h"
 #include "store/Otchislen.h"
-#include "store/Program.h"
+#include "program/Program.h"
 #include "store/TextDatabase.h"
-#include "store/frmWAIT.h"
+#include "start/frmWAIT.h"
 #include "views/frmALLstud.h"
 #include "views/frmOne.h"
 #include "views/frmPredm.h"

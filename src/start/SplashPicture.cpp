@@ -1,4 +1,4 @@
-#include "store/SplashPicture.h"
+#include "start/SplashPicture.h"
 
 #include <QFont>
 #include <QLinearGradient>

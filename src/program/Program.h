@@ -2,7 +2,8 @@
 // One run of the program. It holds the grade store with the edition, the platform services
 // (regional settings, clock, the spreadsheet application, the run of windows with its error
 // message and end) and the single instance of each window, created on first use. Showing a
-// window, or calling one of its public members, loads it.
+// window, or calling one of its public members, loads it. It knows no window of its own: the
+// start (start/Start.h) hands it the main window.
 #include <QDateTime>
 #include <QString>
 
@@ -73,14 +74,13 @@ public:
         return it == forms_.end() ? nullptr : static_cast<F*>(it->second.get());
     }
 
-    // The start procedure: the program's folder, the selection, the splash window until its
-    // timer closes it, then the main window.
-    void Main();
-    // The end of the start: shows the main window, whose Load reads the text database, and
-    // brings the update window in front of it when that Load found no database.
-    void showMainWindow();
-    // Main, then the event loop until a window ends the program; returns the exit code.
-    int run();
+    // The main window, handed over by the start; the windows that return to it reach it here,
+    // never by its type.
+    void setMainWindow(forms::Form& window);
+    forms::Form& mainWindow();
+    // A window closed by its close box that would otherwise leave the hidden main window and
+    // nothing of the program on the screen: shows the main window when it has been loaded.
+    void bringBackMainWindow();
 
     store::GradeStore store;
 
@@ -88,6 +88,7 @@ private:
     Services services_;
     forms::Runtime runtime_;
     platform::xls::ApplicationFactory spreadsheets_;
+    forms::Form* mainWindow_ = nullptr;
     // Declared last: the windows go before the run and the services they use.
     std::unordered_map<std::type_index, std::unique_ptr<forms::Form>> forms_;
 };

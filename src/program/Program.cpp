@@ -1,11 +1,9 @@
-#include "store/Program.h"
+#include "program/Program.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
-#include "import/frmRENEW.h"
-#include "store/frmGroup.h"
-#include "store/frmSPLAH.h"
+#include <stdexcept>
 
 Program::Services Program::desktopServices() {
     Services services;
@@ -31,25 +29,19 @@ Program::Program(store::Edition edition, Services services)
 
 Program::~Program() = default;
 
-void Program::Main() {
-    store.AppPath = programFolder();
-    store.CurPredm = 1;
-    store.CurStud = 1;
-    store.CurGroup = 1;
-    form<frmSPLAH>().showModal();
-    showMainWindow();
+void Program::setMainWindow(forms::Form& window) {
+    mainWindow_ = &window;
 }
 
-void Program::showMainWindow() {
-    auto& main = form<frmGroup>();
-    main.show();
-    // Shown first, from within that Load, the update window would stand behind the main
-    // window's three empty lists.
-    if (auto* update = existingForm<frmRENEW>(); update != nullptr && update->isVisible()) {
-        update->bringInFrontOf(main);
+forms::Form& Program::mainWindow() {
+    if (mainWindow_ == nullptr) {
+        throw std::logic_error("the start has not handed the program its main window");
     }
+    return *mainWindow_;
 }
 
-int Program::run() {
-    return runtime_.run([this] { Main(); });
+void Program::bringBackMainWindow() {
+    if (mainWindow_ != nullptr && mainWindow_->isLoaded()) {
+        mainWindow_->show();
+    }
 }

@@ -1,7 +1,7 @@
-#include "store/frmSPLAH.h"
+#include "start/frmSPLAH.h"
 
-#include "store/Program.h"
-#include "store/SplashPicture.h"
+#include "program/Program.h"
+#include "start/SplashPicture.h"
 
 frmSPLAH::frmSPLAH(Program& program)
     : Form(program.runtime(), QStringLiteral("frmSPLAH")), program_(program) {}

@@ -1,4 +1,4 @@
-#include "import/Форма1.h"
+#include "import/Forma1.h"
 
 #include <QScopeGuard>
 
@@ -10,7 +10,7 @@
 #include "platform/Files.h"
 #include "platform/ReplacingFile.h"
 #include "platform/xls/Application.h"
-#include "store/Program.h"
+#include "program/Program.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "records/GroupFiles.h"
+#include "store/GroupFiles.h"
 
 #include "platform/Files.h"
 
-namespace records {
+namespace store {
 namespace {
 
 QString groupWorkbook(const QString& appPath, QStringView folder, const QString& group) {
@@ -10,6 +10,14 @@ QString groupWorkbook(const QString& appPath, QStringView folder, const QString&
 }
 
 }  // namespace
+
+QString gradeWorkbookFolder(const QString& appPath) {
+    return platform::Path(appPath).fixed(u"\\DATA\\EXCEL\\");
+}
+
+QString gradeWorkbook(const QString& appPath, const QString& group) {
+    return platform::Path(gradeWorkbookFolder(appPath)).name(group + QStringLiteral(".xls"));
+}
 
 QString personalWorkbook(const QString& appPath, const QString& group) {
     return groupWorkbook(appPath, u"\\data\\info\\", group);
@@ -27,4 +35,4 @@ QString sickLeaveWorkbook(const QString& appPath, const QString& group) {
     return groupWorkbook(appPath, u"\\data\\medic\\", group);
 }
 
-}  // namespace records
+}  // namespace store

@@ -1,7 +1,7 @@
-#include "store/frmWAIT.h"
+#include "start/frmWAIT.h"
 
 #include "store/Otchislen.h"
-#include "store/Program.h"
+#include "program/Program.h"
 
 frmWAIT::frmWAIT(Program& program)
     : Form(program.runtime(), QStringLiteral("frmWAIT")), program_(program) {}

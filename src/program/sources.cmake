@@ -1,0 +1,3 @@
+list(APPEND GB_UI_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/Program.cpp
+)

@@ -1,0 +1,7 @@
+list(APPEND GB_UI_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/Start.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SplashPicture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/frmSPLAH.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/frmWAIT.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/frmGroup.cpp
+)
