@@ -9,7 +9,13 @@
 #include <tuple>
 #include <type_traits>
 
+#include "platform/Failure.h"
+#include "platform/Regional.h"
+#include "platform/xls/Application.h"
 #include "store/GradeStore.h"
+#include "store/Otchislen.h"
+#include "support/TempFolder.h"
+#include "support/TestProgram.h"
 
 using store::Edition;
 using store::GradeStore;
@@ -289,4 +295,49 @@ TEST(GradeStoreEarlierEdition, HasNoExpulsionFlagsAndNoNoPredm) {
     EXPECT_EQ(earlier.GroupName(1), "ДРН-119");
     EXPECT_THROW(earlier.Ocenki(1, 1, 1, 0), IndexRefused);
     EXPECT_EQ(GradeStore(Edition::Current).edition(), Edition::Current);
+}
+
+TEST(GradeStoreExpulsions, OnlyTheCurrentEditionKnowsThemAndReadsTheFlagExactly) {
+    GradeStore current(Edition::Current);
+    EXPECT_TRUE(current.knowsExpulsions());
+    current.setOtchislen(2, 1, "да");
+    current.setOtchislen(2, 2, "да ");
+    current.setOtchislen(2, 3, "Да");
+    EXPECT_TRUE(store::isExpelled(current, 2, 1));
+    EXPECT_FALSE(store::isExpelled(current, 2, 2));
+    EXPECT_FALSE(store::isExpelled(current, 2, 3));
+    EXPECT_FALSE(store::isExpelled(current, 2, 4));
+    EXPECT_THROW(store::isExpelled(current, 2, 41), IndexRefused);
+
+    GradeStore earlier(Edition::Earlier);
+    EXPECT_FALSE(earlier.knowsExpulsions());
+    EXPECT_FALSE(store::isExpelled(earlier, 1, 1));
+    // Nothing is looked up, so not even the indexes are tested.
+    EXPECT_FALSE(store::isExpelled(earlier, 0, 41));
+}
+
+TEST(GradeStoreExpulsions, TheEarlierEditionReadsNoPersonalDataWorkbook) {
+    testsupport::TempFolder dir;
+    testsupport::RecordingLauncher launcher;
+    const platform::xls::ApplicationFactory spreadsheets(launcher);
+    const platform::Regional regional(QLocale(QLocale::Russian, QLocale::Russia));
+    QStringList refused;
+    const auto load = [&](GradeStore& s) {
+        s.AppPath = dir.path();
+        // Neither group has a personal-data workbook, and the second cannot name a folder.
+        s.setGroupName(1, "ДРН-119");
+        s.setGroupName(2, "..");
+        s.setStudName(1, 1, "Антонов");
+        s.setStudName(2, 1, "Борисов");
+        store::LoadOtchislen(s, spreadsheets, regional,
+                             [&](const QString& message) { refused.append(message); });
+    };
+
+    GradeStore earlier(Edition::Earlier);
+    EXPECT_NO_THROW(load(earlier));
+    EXPECT_TRUE(refused.isEmpty());
+    EXPECT_TRUE(launcher.opened.isEmpty());
+
+    GradeStore current(Edition::Current);
+    EXPECT_THROW(load(current), platform::ExternalFailure);
 }

@@ -190,9 +190,10 @@ void frmNFO::showPhoto(const QString& name) {
 }
 
 void frmNFO::studLIST_Click() {
-    const bool current = program_.current();
     const QString name = studLIST->list(studLIST->listIndex());
-    if (current) {
+    // Only a window with the funding and expulsion labels reads their columns; the earlier
+    // edition's has neither.
+    if (lblOTCH != nullptr) {
         lblOTCH->setCaption(QString());
     }
     showPhoto(name);
@@ -207,11 +208,11 @@ void frmNFO::studLIST_Click() {
         value->setCaption(row > 0 ? cellText(row, column) : QString());
         ++column;
     }
-    if (current) {
+    if (lblOTM != nullptr) {
         lblOTM->setCaption(fundingWord(row > 0 ? cellText(row, 10) : QString()));
-        if (row > 0 && cellText(row, 11) == u"да") {
-            lblOTCH->setCaption(u"ОТЧИСЛЕН(A)"_s);  // a Latin A
-        }
+    }
+    if (lblOTCH != nullptr && row > 0 && cellText(row, 11) == u"да") {
+        lblOTCH->setCaption(u"ОТЧИСЛЕН(A)"_s);  // a Latin A
     }
     excel.Quit();
 }

@@ -158,10 +158,8 @@ void frmGroup::Form_Load() {
     GroupLIST->clear();
     StudLIST->clear();
     PredmetLIST->clear();
-    if (program_.current()) {
-        store::LoadOtchislen(store, program_.spreadsheets(), regional,
-                             [this](const QString& message) { runtime().showError(message); });
-    }
+    store::LoadOtchislen(store, program_.spreadsheets(), regional,
+                         [this](const QString& message) { runtime().showError(message); });
     store::addGroupRows(*GroupLIST, store);
     fillStudents(1);
     fillSubjects(1);
@@ -190,7 +188,7 @@ void frmGroup::fillStudents(qint32 g) {
         if (name.isEmpty()) {
             continue;
         }
-        if (program_.current() && store::isExpelled(store, g, s)) {
+        if (store::isExpelled(store, g, s)) {
             continue;
         }
         StudLIST->addItem(name, s);

@@ -19,10 +19,6 @@ void frmWAIT::build(forms::Window& w) {
 }
 
 void frmWAIT::Form_Load() {
-    // The earlier edition reads no expulsion flags.
-    if (!program_.current()) {
-        return;
-    }
     store::LoadOtchislen(program_.store, program_.spreadsheets(), program_.regional(),
                          [this](const QString& message) { program_.runtime().showError(message); });
 }

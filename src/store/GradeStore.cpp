@@ -149,8 +149,8 @@ std::size_t entrySlot(const char16_t* table, qint32 g, qint32 s, qint32 p, qint3
            static_cast<std::size_t>(k - 1);
 }
 
-void requireCurrent(Edition edition, const char* what) {
-    if (edition != Edition::Current) {
+void requireKnown(bool known, const char* what) {
+    if (!known) {
         throw std::logic_error(std::string(what) + " does not exist in the earlier edition");
     }
 }
@@ -191,7 +191,7 @@ QString GradeStore::Ocenki(qint32 g, qint32 s, qint32 p, qint32 k) const {
 }
 
 QString GradeStore::Otchislen(qint32 g, qint32 s) const {
-    requireCurrent(edition_, "Otchislen");
+    requireKnown(knowsExpulsions(), "Otchislen");
     return otchislen_[studentSlot(u"Otchislen", g, s)];
 }
 
@@ -223,12 +223,12 @@ void GradeStore::setOcenki(qint32 g, qint32 s, qint32 p, qint32 k, const QString
 }
 
 void GradeStore::setOtchislen(qint32 g, qint32 s, const QString& text) {
-    requireCurrent(edition_, "Otchislen");
+    requireKnown(knowsExpulsions(), "Otchislen");
     otchislen_[studentSlot(u"Otchislen", g, s)] = text;
 }
 
 bool GradeStore::NoPredm(qint32 g, qint32 s, qint32 p) const {
-    requireCurrent(edition_, "NoPredm");
+    requireKnown(edition_ == Edition::Current, "NoPredm");
     check(u"NoPredm", {{g, Axis::Group}, {s, Axis::Student}, {p, Axis::Subject}});
     return pool_.text(ocenki_[entrySlot(u"Ocenki", g, s, p, 1)]) == u"-";
 }

@@ -72,6 +72,9 @@ public:
     GradeStore& operator=(const GradeStore&) = delete;
 
     Edition edition() const { return edition_; }
+    // Whether this edition keeps expulsion flags at all; the earlier one has none, and every
+    // reader asks through isExpelled (Otchislen.h).
+    bool knowsExpulsions() const { return edition_ == Edition::Current; }
 
     QString GroupName(qint32 g) const;
     QString StudName(qint32 g, qint32 s) const;
@@ -79,7 +82,8 @@ public:
     QString PredmInfo(qint32 g, qint32 p) const;
     qint32 LessonCount(qint32 g, qint32 p) const;
     QString Ocenki(qint32 g, qint32 s, qint32 p, qint32 k) const;
-    // Current edition only: the earlier one has no expulsion flags (std::logic_error).
+    // Only where knowsExpulsions(), as setOtchislen; elsewhere std::logic_error, a reader that
+    // should have asked isExpelled.
     QString Otchislen(qint32 g, qint32 s) const;
 
     void setGroupName(qint32 g, const QString& text);

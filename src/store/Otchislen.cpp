@@ -9,6 +9,9 @@ namespace store {
 void LoadOtchislen(GradeStore& store, const platform::xls::ApplicationFactory& spreadsheets,
                    const platform::Regional& regional,
                    const std::function<void(const QString& message)>& reportRefused) {
+    if (!store.knowsExpulsions()) {
+        return;
+    }
     auto excel = spreadsheets.create();
     excel.setVisible(false);
     excel.setSheetsInNewWorkbook(1);

@@ -1,6 +1,7 @@
 #pragma once
 // The expulsion flags, read at start-up from column 11 of each listed group's personal-data
-// workbook "\data\info\<group>\<group>.xls": row s + 2 holds student s.
+// workbook "\data\info\<group>\<group>.xls": row s + 2 holds student s. Only an edition that
+// knows expulsions has them; the two functions here answer for the other one too.
 #include <QString>
 
 #include <functional>
@@ -14,15 +15,16 @@ namespace store {
 // Reads the flags of the named students of every group up to the first empty group name,
 // through one hidden spreadsheet instance that it quits at the end. A missing or unreadable
 // workbook is an ExternalFailure naming it. A group name that cannot name a folder is told
-// through reportRefused and that group keeps empty flags. Current edition only.
+// through reportRefused and that group keeps empty flags. In an edition without expulsions it
+// does nothing at all: no spreadsheet instance, no workbook.
 void LoadOtchislen(GradeStore& store, const platform::xls::ApplicationFactory& spreadsheets,
                    const platform::Regional& regional,
                    const std::function<void(const QString& message)>& reportRefused);
 
 // Whether student s of group g is flagged as expelled: the flag "да", compared exactly.
-// Current edition only, as Otchislen is.
+// Always false in an edition without expulsions, where the indexes are not even looked at.
 inline bool isExpelled(const GradeStore& store, qint32 g, qint32 s) {
-    return store.Otchislen(g, s) == u"да";
+    return store.knowsExpulsions() && store.Otchislen(g, s) == u"да";
 }
 
 }  // namespace store

@@ -163,8 +163,7 @@ bool frmOne::keeps(qint32 p) const {
 }
 
 bool frmOne::expelled(qint32 s) const {
-    // The earlier edition has no expulsion flags.
-    return program_.current() && store::isExpelled(program_.store, program_.store.CurGroup, s);
+    return store::isExpelled(program_.store, program_.store.CurGroup, s);
 }
 
 void frmOne::fill() {
