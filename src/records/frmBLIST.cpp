@@ -4,14 +4,13 @@
 #include "records/frmWAIT2.h"
 #include "store/GroupFiles.h"
 #include "store/NamedRows.h"
+#include "store/SickLeaveSheet.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 const QString kCountLine = u"Всего отсутствий по болезни: "_s;
-constexpr int kFirstDateColumn = 3;
-constexpr int kLastDateColumn = 200;
 
 }  // namespace
 
@@ -69,13 +68,14 @@ void frmBLIST::LoadBL(qint32 s) {
     const auto text = [&](int row, int column) {
         return regional.toText(excel.ActiveSheet().Cells(row, column).Value());
     };
-    for (int c = kFirstDateColumn; c <= kLastDateColumn; ++c) {
+    namespace sheet = store::sickleavesheet;
+    for (int c = sheet::kFirstDateColumn; c <= sheet::kLastDateColumn; ++c) {
         // The column without a date is still tested: its sick day counts, undated.
-        if (text(s + 3, c) == u"б") {
-            lstBOL->addItem(text(2, c));
+        if (text(sheet::studentRow(s), c) == sheet::kSickDay) {
+            lstBOL->addItem(text(sheet::kDateRow, c));
         }
         lblVB->setCaption(kCountLine + QString::number(lstBOL->listCount()));
-        if (text(2, c).isEmpty()) {
+        if (text(sheet::kDateRow, c).isEmpty()) {
             break;
         }
     }

@@ -1,19 +1,22 @@
 #include "records/frmNFO.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "program/Program.h"
 #include "store/GroupFiles.h"
+#include "store/PersonalSheet.h"
 
 using namespace Qt::Literals::StringLiterals;
+namespace sheet = store::personalsheet;
 
 namespace {
 
 constexpr int kPhotoWidth = 2775;  // twips
 
-// The funding letter of column 10, compared exactly.
+// The funding letter, compared exactly.
 QString fundingWord(const QString& letter) {
     struct Funding {
         const char16_t* letter;
@@ -120,10 +123,10 @@ void frmNFO::LoadNFO(const QString& group) {
     NfoGroup = group;
     F->setCaption(NfoGroup);
     auto& excel = startExcel(false);
-    // Without a heading in column 2 the workbook lists nobody.
-    if (!platform::trimSpaces(cellText(2, 2)).isEmpty()) {
-        for (int row = 3;; ++row) {
-            const QString name = cellText(row, 2);
+    // Without a heading over the names the workbook lists nobody.
+    if (!platform::trimSpaces(cellText(sheet::kHeaderRow, sheet::kNameColumn)).isEmpty()) {
+        for (int row = sheet::kFirstStudentRow;; ++row) {
+            const QString name = cellText(row, sheet::kNameColumn);
             if (platform::trimSpaces(name).isEmpty()) {
                 break;
             }
@@ -145,9 +148,10 @@ void frmNFO::SetFocus2Stud(const QString& name) {
 
 int frmNFO::recordRow(const QString& name) {
     const QString wanted = platform::trimSpaces(name);
-    // The names end where LoadNFO's list ends: at the first empty or blank name cell.
-    for (int row = 2;; ++row) {
-        const QString cell = platform::trimSpaces(cellText(row, 2));
+    // The names end where LoadNFO's list ends: at the first empty or blank name cell. The
+    // search starts on the heading row.
+    for (int row = sheet::kHeaderRow;; ++row) {
+        const QString cell = platform::trimSpaces(cellText(row, sheet::kNameColumn));
         if (cell.isEmpty()) {
             return 0;
         }
@@ -200,18 +204,23 @@ void frmNFO::studLIST_Click() {
     auto& excel = startExcel(false);
     const int row = recordRow(name);
     labFIO->setCaption(name);
-    // Columns 4 to 9; a name not found shows an empty record.
+    // A name not found shows an empty record.
     forms::Label* const values[] = {labADRESomsk, labADRES,  labMOTHER,
                                     labMotherR,   labFather, labFatherR};
-    int column = 4;
+    static_assert(static_cast<int>(std::size(values)) ==
+                  sheet::kLastValueColumn - sheet::kFirstValueColumn + 1);
+    int column = sheet::kFirstValueColumn;
     for (forms::Label* value : values) {
         value->setCaption(row > 0 ? cellText(row, column) : QString());
         ++column;
     }
     if (lblOTM != nullptr) {
-        lblOTM->setCaption(fundingWord(row > 0 ? cellText(row, 10) : QString()));
+        lblOTM->setCaption(fundingWord(row > 0 ? cellText(row, sheet::kFundingColumn) : QString()));
     }
-    if (lblOTCH != nullptr && row > 0 && cellText(row, 11) == u"да") {
+    // Compared untrimmed, unlike the start-up flags: a mark with blanks beside it shows nothing
+    // here, though start-up counts the student as expelled.
+    if (lblOTCH != nullptr && row > 0 &&
+        cellText(row, sheet::kExpulsionColumn) == sheet::kExpelled) {
         lblOTCH->setCaption(u"ОТЧИСЛЕН(A)"_s);  // a Latin A
     }
     excel.Quit();

@@ -33,7 +33,12 @@ void LoadOtchislen(GradeStore& store, const platform::xls::ApplicationFactory& s
             if (store.StudName(g, s).isEmpty()) {
                 break;
             }
-            const auto value = excel.ActiveSheet().Cells(s + 2, 11).Value();
+            // Trimmed, unlike the record window's exact reading of the same cell: a mark with
+            // blanks beside it counts as expelled here and shows no mark there.
+            const auto value =
+                excel.ActiveSheet()
+                    .Cells(personalsheet::studentRow(s), personalsheet::kExpulsionColumn)
+                    .Value();
             store.setOtchislen(g, s, platform::trimSpaces(regional.toText(value)));
         }
     }

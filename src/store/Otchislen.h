@@ -1,7 +1,7 @@
 #pragma once
-// The expulsion flags, read at start-up from column 11 of each listed group's personal-data
-// workbook "\data\info\<group>\<group>.xls": row s + 2 holds student s. Only an edition that
-// knows expulsions has them; the two functions here answer for the other one too.
+// The expulsion flags, read at start-up from the expulsion column of each listed group's
+// personal-data workbook (PersonalSheet.h). Only an edition that knows expulsions has them;
+// the two functions here answer for the other one too.
 #include <QString>
 
 #include <functional>
@@ -9,6 +9,7 @@
 #include "platform/Regional.h"
 #include "platform/xls/Application.h"
 #include "store/GradeStore.h"
+#include "store/PersonalSheet.h"
 
 namespace store {
 
@@ -21,10 +22,10 @@ void LoadOtchislen(GradeStore& store, const platform::xls::ApplicationFactory& s
                    const platform::Regional& regional,
                    const std::function<void(const QString& message)>& reportRefused);
 
-// Whether student s of group g is flagged as expelled: the flag "да", compared exactly.
+// Whether student s of group g is flagged as expelled: the flag is the mark, compared exactly.
 // Always false in an edition without expulsions, where the indexes are not even looked at.
 inline bool isExpelled(const GradeStore& store, qint32 g, qint32 s) {
-    return store.knowsExpulsions() && store.Otchislen(g, s) == u"да";
+    return store.knowsExpulsions() && store.Otchislen(g, s) == personalsheet::kExpelled;
 }
 
 }  // namespace store
