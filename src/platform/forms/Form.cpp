@@ -134,7 +134,7 @@ void Window::placeOnFirstShow() {
             placeFrame(area, framed);
         }
     };
-    new ExposeWatch(*windowHandle(), putRight, this);  // goes with the window
+    ExposeWatch::once(*windowHandle(), putRight, this);
 }
 
 QRect Window::centringArea() const {
@@ -298,7 +298,7 @@ void Form::bringInFrontOf(const Form& other) {
     if (behind == nullptr || behind->isExposed() || !other.isVisible()) {
         toFront();
     } else {
-        new ExposeWatch(*behind, toFront, behind);  // goes with the window
+        ExposeWatch::once(*behind, toFront, behind);
     }
 }
 
