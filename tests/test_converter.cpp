@@ -3,6 +3,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QList>
+
+#include <string>
 
 #include "import/Forma1.h"
 #include "platform/Cp1251.h"
@@ -141,6 +144,33 @@ const QByteArray& golden() {
     return bytes;
 }
 
+// Line i of a listing split at its LFs, decoded from Windows-1251, its CR shown as \r.
+std::string shownLine(const QList<QByteArray>& lines, qsizetype i) {
+    if (i >= lines.size()) {
+        return "(no such line)";
+    }
+    QString text = platform::cp1251::decode(lines[i]);
+    text.replace(u'\r', QStringLiteral("\\r"));
+    return '"' + text.toStdString() + '"';
+}
+
+// Holds when the listing is the golden one byte for byte; else names the first line that
+// differs, for the bytes themselves are not worth printing.
+::testing::AssertionResult isTheGoldenListing(const QByteArray& listing) {
+    if (listing == golden()) {
+        return ::testing::AssertionSuccess();
+    }
+    const QList<QByteArray> written = listing.split('\n');
+    const QList<QByteArray> expected = golden().split('\n');
+    qsizetype i = 0;
+    while (i < written.size() && i < expected.size() && written[i] == expected[i]) {
+        ++i;
+    }
+    return ::testing::AssertionFailure()
+           << "the listing differs from the golden one first in line " << i + 1
+           << "\n  written: " << shownLine(written, i) << "\n  golden:  " << shownLine(expected, i);
+}
+
 }  // namespace
 
 TEST_F(ConverterTest, TheListingIsWrittenByteForByteThenTheProgramEndsWithoutShowingTheWindow) {
@@ -154,7 +184,7 @@ TEST_F(ConverterTest, TheListingIsWrittenByteForByteThenTheProgramEndsWithoutSho
     ASSERT_FALSE(golden().isEmpty());
     EXPECT_EQ(bytes.count("\r\n"), 720);
     EXPECT_EQ(bytes.count('\n'), 720);
-    EXPECT_TRUE(bytes == golden());  // Windows-1251: not printed
+    EXPECT_TRUE(isTheGoldenListing(bytes));
     EXPECT_THAT(QDir(p.homeFolder()).entryList(QDir::Files | QDir::Hidden),
                 ElementsAre("drn119.txt"));
 }
@@ -217,7 +247,7 @@ TEST_F(ConverterTest, ASecondRunReplacesTheListingCompletely) {
     converterBook().write(input());
     convert();
     ASSERT_THAT(p.errors, IsEmpty());
-    EXPECT_TRUE(readAll(output()) == golden());
+    EXPECT_TRUE(isTheGoldenListing(readAll(output())));
 }
 
 class ConverterEditions : public ::testing::TestWithParam<Edition> {};
@@ -228,7 +258,7 @@ TEST_P(ConverterEditions, BothEditionsWriteTheSameListing) {
     p->form<Форма1>().load();
     EXPECT_THAT(p.errors, IsEmpty());
     EXPECT_EQ(p.exitCode, 0);
-    EXPECT_TRUE(readAll(p.homeFolder() + "/drn119.txt") == golden());
+    EXPECT_TRUE(isTheGoldenListing(readAll(p.homeFolder() + "/drn119.txt")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Converter, ConverterEditions,

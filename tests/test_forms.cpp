@@ -17,6 +17,7 @@
 #include <stdexcept>
 
 #include "platform/Failure.h"
+#include "platform/forms/Expose.h"
 #include "platform/forms/Forms.h"
 #include "support/FormProbe.h"
 
@@ -438,6 +439,30 @@ TEST_F(FormsTest, ACentredWindowComesUpWithItsFrameCentredAndStaysThere) {
         QCoreApplication::processEvents();
         EXPECT_EQ(window.frameGeometry(), centred) << c.what << ", once on the screen";
     }
+}
+
+TEST(FormsExpose, AWatchOfItsOwnCallsOnceWhenTheWindowIsExposedThenGoes) {
+    QWidget widget;
+    widget.resize(100, 50);
+    widget.winId();  // the platform window, not yet on the screen
+    QWindow& window = *widget.windowHandle();
+    ASSERT_FALSE(window.isExposed());
+    int calls = 0;
+    forms::ExposeWatch::once(
+        window, [&calls] { ++calls; }, &window);
+    const auto watches = [&window] { return window.findChildren<forms::ExposeWatch*>().size(); };
+    EXPECT_EQ(watches(), 1);
+    widget.show();
+    EXPECT_TRUE(waitUntil([&] {
+        deleteUnloaded();
+        return calls == 1 && watches() == 0;
+    })) << calls
+        << " calls, " << watches() << " watches";
+    widget.hide();
+    widget.show();
+    ASSERT_TRUE(waitUntil([&window] { return window.isExposed(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 1);
 }
 
 // Click and DblClick

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +12,7 @@
 
 #include "platform/Regional.h"
 #include "store/GradeStore.h"
+#include "support/Regional.h"
 #include "views/GradeRules.h"
 
 // Failures show the texts, not their code units.
@@ -57,10 +57,8 @@ SubjectTally tallyOf(const QStringList& entries) {
 }  // namespace
 
 TEST(GradeRules, SymbolsAreThoseOfTheRegionalSettings) {
-    EXPECT_EQ(platform::Regional(QLocale(QLocale::Russian, QLocale::Russia)).decimalSymbol(),
-              comma);
-    EXPECT_EQ(platform::Regional(QLocale(QLocale::English, QLocale::UnitedStates)).decimalSymbol(),
-              fullStop);
+    EXPECT_EQ(testsupport::russian().decimalSymbol(), comma);
+    EXPECT_EQ(testsupport::english().decimalSymbol(), fullStop);
 }
 
 TEST(NumberFormat, WorkedExamplesUnderCommaAndFullStop) {

@@ -18,6 +18,7 @@
 #include "platform/Files.h"
 #include "start/frmGroup.h"
 #include "store/TextDatabase.h"
+#include "support/Regional.h"
 #include "support/TempFolder.h"
 #include "support/TestProgram.h"
 #include "support/XlsFixture.h"
@@ -200,7 +201,7 @@ protected:
     GradeStore tables{Edition::Current};
     testsupport::RecordingLauncher launcher;
     platform::xls::ApplicationFactory factory{launcher};
-    platform::Regional regional{QLocale(QLocale::Russian, QLocale::Russia)};
+    const platform::Regional& regional = testsupport::russian();
 };
 
 }  // namespace

@@ -1,24 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <QLocale>
 
 #include "platform/Regional.h"
+#include "support/Regional.h"
 
 using platform::CellError;
 using platform::Regional;
 using platform::Value;
+using testsupport::english;
+using testsupport::russian;
 
 namespace {
-
-const Regional& russian() {
-    static const Regional r(QLocale(QLocale::Russian, QLocale::Russia));
-    return r;
-}
-const Regional& english() {
-    static const Regional r(QLocale(QLocale::English, QLocale::UnitedStates));
-    return r;
-}
 
 // Automation date of a calendar date and time.
 double at(int y, int m, int d, int hh = 0, int mm = 0, int ss = 0) {

@@ -3,7 +3,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 #include <QUrl>
 
 #include <fcntl.h>
@@ -13,6 +12,7 @@
 #include "platform/Regional.h"
 #include "platform/xls/Application.h"
 #include "platform/xls/Launcher.h"
+#include "support/Regional.h"
 #include "support/TempFolder.h"
 #include "support/TestProgram.h"
 #include "support/XlsFixture.h"
@@ -70,7 +70,7 @@ protected:
 
     RecordingLauncher launcher;
     ApplicationFactory factory{launcher};
-    platform::Regional russian{QLocale(QLocale::Russian, QLocale::Russia)};
+    const platform::Regional& russian = testsupport::russian();
 
 private:
     static testsupport::XlsFixture* fixture_;

@@ -10,6 +10,7 @@
 #include "platform/forms/Forms.h"
 #include "start/frmGroup.h"
 #include "support/FormProbe.h"
+#include "support/Regional.h"
 #include "support/TestProgram.h"
 #include "views/frmSTATIST.h"
 
@@ -80,9 +81,8 @@ TEST(StatisticsFigures, ASmallDepartment) {
         const char* absences;
     };
     const Case cases[] = {
-        {QLocale(QLocale::Russian, QLocale::Russia), "2,83333333333333", "4,5", "14,33", "2,"},
-        {QLocale(QLocale::English, QLocale::UnitedStates), "2.83333333333333", "4.5", "14.33",
-         "2."},
+        {testsupport::russianLocale(), "2,83333333333333", "4,5", "14,33", "2,"},
+        {testsupport::englishLocale(), "2.83333333333333", "4.5", "14.33", "2."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale.name().toStdString());

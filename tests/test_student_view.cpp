@@ -18,6 +18,7 @@
 #include "start/frmGroup.h"
 #include "store/TextDatabase.h"
 #include "support/FormProbe.h"
+#include "support/Regional.h"
 #include "support/TestProgram.h"
 #include "views/ctlZRT.h"
 #include "views/frmOne.h"
@@ -231,7 +232,7 @@ TEST(StudentViewFill, UnderAFullStopTheNumbersAndTheZeroFixUpFollowTheSymbol) {
     for (const Case& c : {Case{Edition::Current, 1, "Процент пропущенных занятий: 10.%"},
                           Case{Edition::Current, 3, "Процент пропущенных занятий: 0%"},
                           Case{Edition::Earlier, 3, "Процент пропущенных занятий: .%"}}) {
-        TestProgram p(c.edition, {}, QLocale(QLocale::English, QLocale::UnitedStates));
+        TestProgram p(c.edition, {}, testsupport::englishLocale());
         fillGroup(p.store());
         p.store().CurGroup = 1;
         p.store().CurStud = c.student;

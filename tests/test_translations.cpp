@@ -19,6 +19,7 @@
 #include <ostream>
 
 #include "platform/forms/Forms.h"
+#include "support/Regional.h"
 
 using namespace Qt::StringLiterals;
 
@@ -117,7 +118,7 @@ private:
 };
 
 TEST_F(QtTextsTest, ErrorBoxButtonReadsAsTheRussianCatalogueUnderRussianSettings) {
-    translateFor(QLocale(QLocale::Russian, QLocale::Russia));
+    translateFor(testsupport::russianLocale());
     QStringList buttons;
     WhileOpen box([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
                   [&buttons](QWidget* window) {
@@ -133,7 +134,7 @@ TEST_F(QtTextsTest, ErrorBoxButtonReadsAsTheRussianCatalogueUnderRussianSettings
 }
 
 TEST_F(QtTextsTest, TextContextMenuIsRussianUnderRussianSettings) {
-    translateFor(QLocale(QLocale::Russian, QLocale::Russia));
+    translateFor(testsupport::russianLocale());
     QStringList russian;
     for (const char* entry :
          {"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Delete", "Select All"}) {
@@ -145,7 +146,7 @@ TEST_F(QtTextsTest, TextContextMenuIsRussianUnderRussianSettings) {
 }
 
 TEST_F(QtTextsTest, TextContextMenuStaysEnglishUnderEnglishSettings) {
-    translateFor(QLocale(QLocale::English, QLocale::UnitedStates));
+    translateFor(testsupport::englishLocale());
     EXPECT_EQ(contextMenu(), (QStringList{u"&Undo"_s, u"&Redo"_s, u"Cu&t"_s, u"&Copy"_s,
                                           u"&Paste"_s, u"Delete"_s, u"Select All"_s}));
 }

@@ -3,7 +3,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 
 #include <future>
 #include <initializer_list>
@@ -15,28 +14,21 @@
 #include "platform/xls/CodePage.h"
 #include "platform/xls/NumberFormat.h"
 #include "platform/xls/Workbook.h"
+#include "support/Regional.h"
 #include "support/TempFolder.h"
 #include "support/XlsFixture.h"
 
 using platform::CellError;
 using platform::ExternalFailure;
-using platform::Regional;
 using platform::Value;
 using platform::xls::DateSystem;
 using platform::xls::Workbook;
+using testsupport::english;
+using testsupport::russian;
 using Kind = platform::Value::Kind;
 namespace biff = testsupport::biff;
 
 namespace {
-
-const Regional& russian() {
-    static const Regional r(QLocale(QLocale::Russian, QLocale::Russia));
-    return r;
-}
-const Regional& english() {
-    static const Regional r(QLocale(QLocale::English, QLocale::UnitedStates));
-    return r;
-}
 
 QString sample(const char* name) {
     return QStringLiteral(GB_XLS_SAMPLES_DIR "/") + name;

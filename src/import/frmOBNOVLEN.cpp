@@ -2,17 +2,24 @@
 
 #include "program/Program.h"
 
+namespace {
+
+const forms::BannerLayout kBanner{
+    .border = forms::Border::FixedSingle,
+    .width = 4950,
+    .height = 1305,
+    .label = {.name = QStringLiteral("Метка1"),
+              .place = {120, 120, 4695, 1095},
+              .caption = QStringLiteral("Идет обновление базы. Ждать придется долго..."),
+              .foreColor = QColor(0, 0, 192),
+              .font = forms::sansSerif(18, true)},
+};
+
+}  // namespace
+
 frmOBNOVLEN::frmOBNOVLEN(Program& program)
     : Form(program.runtime(), QStringLiteral("frmOBNOVLEN")) {}
 
 void frmOBNOVLEN::build(forms::Window& w) {
-    w.setCaption(QString());
-    w.setControlBox(false);
-    w.setBorder(forms::Border::FixedSingle);
-    w.setClientSize(4950, 1305);
-    w.setStartPosition(forms::StartPosition::CenterScreen);
-    Метка1 = w.add<forms::Label>(QStringLiteral("Метка1"), 120, 120, 4695, 1095);
-    Метка1->setCaption(QStringLiteral("Идет обновление базы. Ждать придется долго..."));
-    Метка1->setForeColor(QColor(0, 0, 192));
-    Метка1->setFont({QStringLiteral("MS Sans Serif"), 18, true});
+    Метка1 = forms::buildBanner(w, kBanner);
 }

@@ -19,11 +19,11 @@ void frmRENEW::build(forms::Window& w) {
         Метка3 = w.add<forms::Label>(QStringLiteral("Метка3"), 360, 0, 4455, 255);
         Метка3->setCaption(QStringLiteral("Перезагрузите программу после обновления"));
         Метка3->setForeColor(QColor(255, 0, 0));
-        Метка3->setFont({QStringLiteral("MS Sans Serif"), 8.25, true});
+        Метка3->setFont(forms::sansSerif(8.25, true));
     }
     Метка1 = w.add<forms::Label>(QStringLiteral("Метка1"), 720, 240, 3375, 495);
     Метка1->setCaption(QStringLiteral("Обновление базы..."));
-    Метка1->setFont({QStringLiteral("MS Sans Serif"), 13.5, true});
+    Метка1->setFont(forms::sansSerif(13.5, true));
     combo1 = w.add<forms::ComboBox>(QStringLiteral("combo1"), 1200, 960, 2295, 315);
     combo1->setComboStyle(forms::ComboBox::Style::DropDownList);
     combo1->onClick([this] { combo1_Click(); });

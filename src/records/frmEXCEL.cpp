@@ -18,7 +18,7 @@ void frmEXCEL::build(forms::Window& w) {
 
     lab1 = w.add<forms::Label>(u"lab1"_s, 1080, 120, 2175, 375);
     lab1->setCaption(u"Выберите группу"_s);
-    lab1->setFont({u"MS Sans Serif"_s, 12});
+    lab1->setFont(forms::sansSerif(12));
     GroupLIST = w.add<forms::ListBox>(u"GroupLIST"_s, 1440, 600, 1335, 2205);
     GroupLIST->onClick([this] { GroupLIST_Click(); });
     btnRETURN = w.addButton(u"btnRETURN"_s, u"Вернуться"_s, {240, 2880, 1695, 495},

@@ -69,7 +69,7 @@ void frmNFO::build(forms::Window& w) {
     if (current) {
         label(lblOTCH, u"lblOTCH"_s, QString(), {3960, 240, 2175, 375});
         lblOTCH->setForeColor(QColor(255, 0, 0));
-        lblOTCH->setFont({u"MS Sans Serif"_s, 12, true});
+        lblOTCH->setFont(forms::sansSerif(12, true));
     }
     const forms::Place photo = at({120, 1800, 2775, 3975}, {120, 3960, 2775, 3975});
     imgFOTO = w.add<forms::Image>(u"imgFOTO"_s, photo.left, photo.top, photo.width, photo.height);

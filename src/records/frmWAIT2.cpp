@@ -2,21 +2,28 @@
 
 #include "program/Program.h"
 
+namespace {
+
+const forms::BannerLayout kBanner{
+    .caption = QStringLiteral("Подож"),
+    .border = forms::Border::None,
+    .inTaskbar = false,
+    .backColor = QColor(0, 0, 0),
+    .width = 3375,
+    .height = 585,
+    .label = {.name = QStringLiteral("Label1"),
+              .place = {0, 0, 3330, 555},
+              .caption = QStringLiteral("ПОДОЖДИТЕ"),
+              .foreColor = QColor(0, 0, 255),
+              .backColor = QColor(0, 0, 0),
+              .font = forms::sansSerif(24, true),
+              .autoSize = true},
+};
+
+}  // namespace
+
 frmWAIT2::frmWAIT2(Program& program) : Form(program.runtime(), QStringLiteral("frmWAIT2")) {}
 
 void frmWAIT2::build(forms::Window& w) {
-    // The caption is never seen: the banner has no title bar.
-    w.setCaption(QStringLiteral("Подож"));
-    w.setBorder(forms::Border::None);
-    w.setControlBox(false);
-    w.setShowInTaskbar(false);
-    w.setBackColor(QColor(0, 0, 0));
-    w.setClientSize(3375, 585);
-    w.setStartPosition(forms::StartPosition::CenterScreen);
-    Label1 = w.add<forms::Label>(QStringLiteral("Label1"), 0, 0, 3330, 555);
-    Label1->setForeColor(QColor(0, 0, 255));
-    Label1->setBackColor(QColor(0, 0, 0));
-    Label1->setFont({QStringLiteral("MS Sans Serif"), 24, true});
-    Label1->setAutoSize(true);
-    Label1->setCaption(QStringLiteral("ПОДОЖДИТЕ"));
+    Label1 = forms::buildBanner(w, kBanner);
 }

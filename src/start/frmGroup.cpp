@@ -70,7 +70,7 @@ void frmGroup::buildHeadings(forms::Window& w) {
     };
     const bool current = program_.current();
     const forms::Font font = current ? forms::Font{QStringLiteral("Verdana"), 14.25, true, true}
-                                     : forms::Font{QStringLiteral("MS Sans Serif"), 13.5};
+                                     : forms::sansSerif(13.5);
     for (const Heading& h : headings) {
         const forms::Place& at = current ? h.current : h.earlier;
         auto* label =

@@ -3,19 +3,26 @@
 #include "store/Otchislen.h"
 #include "program/Program.h"
 
+namespace {
+
+const forms::BannerLayout kBanner{
+    .border = forms::Border::FixedSingle,
+    .width = 3705,
+    .height = 1515,
+    .label = {.name = QStringLiteral("Метка1"),
+              .place = {600, 240, 2655, 1095},
+              .caption = QStringLiteral("Читаю базу . Подождите..."),
+              .foreColor = QColor(0, 0, 255),
+              .font = forms::sansSerif(18, true)},
+};
+
+}  // namespace
+
 frmWAIT::frmWAIT(Program& program)
     : Form(program.runtime(), QStringLiteral("frmWAIT")), program_(program) {}
 
 void frmWAIT::build(forms::Window& w) {
-    w.setCaption(QString());
-    w.setControlBox(false);
-    w.setBorder(forms::Border::FixedSingle);
-    w.setClientSize(3705, 1515);
-    w.setStartPosition(forms::StartPosition::CenterScreen);
-    Метка1 = w.add<forms::Label>(QStringLiteral("Метка1"), 600, 240, 2655, 1095);
-    Метка1->setCaption(QStringLiteral("Читаю базу . Подождите..."));
-    Метка1->setForeColor(QColor(0, 0, 255));
-    Метка1->setFont({QStringLiteral("MS Sans Serif"), 18, true});
+    Метка1 = forms::buildBanner(w, kBanner);
 }
 
 void frmWAIT::Form_Load() {

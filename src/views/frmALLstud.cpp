@@ -28,9 +28,7 @@ void frmALLstud::build(forms::Window& w) {
     w.setClientSize(10620, 6585);
     w.setStartPosition(forms::StartPosition::CenterScreen);
 
-    const auto sansSerif = [](double size, bool bold) {
-        return forms::Font{QStringLiteral("MS Sans Serif"), size, bold};
-    };
+    using forms::sansSerif;
     // font: none for the window's own.
     const auto label = [&w](const char* name, const char* caption, const forms::Place& at,
                             const std::optional<forms::Font>& font) {

@@ -11,14 +11,11 @@
 #include "views/ctlZRT.h"
 
 using namespace Qt::Literals::StringLiterals;
+using forms::sansSerif;
 
 namespace {
 
 const QString kPercentLine = QStringLiteral("Процент пропущенных занятий: ");
-
-forms::Font sansSerif(double size, bool bold = false) {
-    return {QStringLiteral("MS Sans Serif"), size, bold};
-}
 
 }  // namespace
 

@@ -9,14 +9,7 @@
 #include "views/GradeRules.h"
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-forms::Font sansSerif(double size, bool bold = false) {
-    return {QStringLiteral("MS Sans Serif"), size, bold};
-}
-
-}  // namespace
+using forms::sansSerif;
 
 frmPredm::frmPredm(Program& program)
     : Form(program.runtime(), QStringLiteral("frmPredm")), program_(program) {}

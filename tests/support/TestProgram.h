@@ -15,6 +15,7 @@
 #include "platform/xls/Launcher.h"
 #include "program/Program.h"
 #include "start/frmGroup.h"
+#include "support/Regional.h"
 #include "support/TempFolder.h"
 
 namespace testsupport {
@@ -33,8 +34,7 @@ public:
 class TestProgram {
 public:
     explicit TestProgram(store::Edition edition = store::Edition::Current,
-                         const QString& folder = {},
-                         const QLocale& locale = QLocale(QLocale::Russian, QLocale::Russia));
+                         const QString& folder = {}, const QLocale& locale = russianLocale());
     ~TestProgram();
 
     Program& program() { return *program_; }

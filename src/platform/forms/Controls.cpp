@@ -181,11 +181,6 @@ void Line::setBorderWidth(int pixels) {
     layOut();
 }
 
-void Line::setBorderColor(const QColor& color) {
-    color_ = color;
-    update();
-}
-
 void Line::layOut() {
     // The widget covers the line with its pen, centred on the two points.
     const int before = (width_ - 1) / 2;
@@ -197,7 +192,7 @@ void Line::layOut() {
 
 void Line::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QPen pen(color_, width_);
+    QPen pen(Qt::black, width_);
     pen.setCapStyle(Qt::SquareCap);
     painter.setPen(pen);
     const QPoint origin = pos();

@@ -99,7 +99,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// A line drawn between two points of its holder; the mouse passes through it.
+// A black line drawn between two points of its holder; the mouse passes through it.
 class Line : public Widget<QWidget> {
     Q_OBJECT
 public:
@@ -107,7 +107,6 @@ public:
 
     void setPoints(int x1, int y1, int x2, int y2);  // twips
     void setBorderWidth(int pixels);
-    void setBorderColor(const QColor& color);
     int borderWidth() const { return width_; }
 
 protected:
@@ -119,7 +118,6 @@ private:
     QPoint from_;  // pixels in the holder
     QPoint to_;
     int width_ = 1;
-    QColor color_ = Qt::black;
 };
 
 // What an image and a picture box share: a picture read from a file, drawn from the top-left

@@ -17,6 +17,14 @@ ExposeWatch::~ExposeWatch() {
     }
 }
 
+void ExposeWatch::once(QWindow& window, std::function<void()> exposed, QObject* parent) {
+    auto* watch = new ExposeWatch(window, {}, parent);
+    watch->exposed_ = [watch, exposed = std::move(exposed)] {
+        exposed();
+        watch->deleteLater();  // it is still running this call
+    };
+}
+
 bool ExposeWatch::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Expose && watched == window_.data() && window_->isExposed()) {
         watched->removeEventFilter(this);

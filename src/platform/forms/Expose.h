@@ -18,6 +18,9 @@ public:
     ExposeWatch(const ExposeWatch&) = delete;
     ExposeWatch& operator=(const ExposeWatch&) = delete;
 
+    // A watch of its own that goes once it has called `exposed`, or with `parent` before that.
+    static void once(QWindow& window, std::function<void()> exposed, QObject* parent);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

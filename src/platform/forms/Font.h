@@ -16,4 +16,12 @@ struct Font {
     QFont toQFont() const;
 };
 
+// MS Sans Serif, the family most captions of the windows are set in, at a size of their own.
+inline Font sansSerif(double size, bool bold = false) {
+    Font font;
+    font.size = size;
+    font.bold = bold;
+    return font;
+}
+
 }  // namespace forms

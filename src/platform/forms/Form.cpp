@@ -34,22 +34,8 @@ void Window::setClientSize(int widthTwips, int heightTwips) {
 
 void Window::setBorder(Border border) {
     border_ = border;
-    if (border != Border::Sizable) {
-        minButton_ = false;
-        maxButton_ = false;
-    }
     applyFlags();
     applySize();
-}
-
-void Window::setMinButton(bool on) {
-    minButton_ = on;
-    applyFlags();
-}
-
-void Window::setMaxButton(bool on) {
-    maxButton_ = on;
-    applyFlags();
 }
 
 void Window::setControlBox(bool on) {
@@ -92,8 +78,9 @@ void Window::applyFlags() {
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
         if (controlBox_) {
             flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-            flags.setFlag(Qt::WindowMinimizeButtonHint, minButton_);
-            flags.setFlag(Qt::WindowMaximizeButtonHint, maxButton_);
+            const bool sizable = border_ == Border::Sizable;
+            flags.setFlag(Qt::WindowMinimizeButtonHint, sizable);
+            flags.setFlag(Qt::WindowMaximizeButtonHint, sizable);
         }
     }
     if (flags == windowFlags()) {
@@ -147,7 +134,7 @@ void Window::placeOnFirstShow() {
             placeFrame(area, framed);
         }
     };
-    new ExposeWatch(*windowHandle(), putRight, this);  // goes with the window
+    ExposeWatch::once(*windowHandle(), putRight, this);
 }
 
 QRect Window::centringArea() const {
@@ -311,7 +298,7 @@ void Form::bringInFrontOf(const Form& other) {
     if (behind == nullptr || behind->isExposed() || !other.isVisible()) {
         toFront();
     } else {
-        new ExposeWatch(*behind, toFront, behind);  // goes with the window
+        ExposeWatch::once(*behind, toFront, behind);
     }
 }
 

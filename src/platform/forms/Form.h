@@ -36,11 +36,9 @@ public:
     void setCaption(const QString& caption);
     QString caption() const { return windowTitle(); }
     void setClientSize(int widthTwips, int heightTwips);
-    // A fixed single border also takes the minimise and maximise buttons away. Without a title
-    // bar it is a one-pixel line drawn on the edge of the window.
+    // Only a sizable border has the minimise and maximise buttons. A fixed single border without
+    // a title bar is a one-pixel line drawn on the edge of the window.
     void setBorder(Border border);
-    void setMinButton(bool on);
-    void setMaxButton(bool on);
     void setControlBox(bool on);
     void setStartPosition(StartPosition position) { startPosition_ = position; }
     void setShowInTaskbar(bool on);
@@ -75,8 +73,6 @@ private:
     Form* form_;
     QSize clientSize_;
     Border border_ = Border::Sizable;
-    bool minButton_ = true;
-    bool maxButton_ = true;
     bool controlBox_ = true;
     bool inTaskbar_ = true;
     StartPosition startPosition_ = StartPosition::Default;

@@ -1,6 +1,7 @@
 list(APPEND GB_CORE_SOURCES
 )
 list(APPEND GB_UI_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/Banner.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Control.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Controls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Expose.cpp
