@@ -258,10 +258,7 @@ void frmGroup::cmdNfo_Click() {
     const qint32 g =
         GroupLIST->listIndex() < 0 ? shownGroup_ : GroupLIST->itemData(GroupLIST->listIndex());
     const qint32 s = StudLIST->itemData(StudLIST->listIndex());
-    auto& record = program_.form<frmNFO>();
-    record.LoadNFO(program_.store.GroupName(g));
-    record.SetFocus2Stud(program_.store.StudName(g, s));
-    record.show();
+    program_.form<frmNFO>().showStudent(g, s);
 }
 
 void frmGroup::Command1_Click() {

@@ -259,10 +259,7 @@ void frmOne::step(qint32 by, forms::CommandButton& self, forms::CommandButton& o
 
 void frmOne::cmdINFO_Click() {
     const auto& store = program_.store;
-    auto& record = program_.form<frmNFO>();
-    record.LoadNFO(store.GroupName(store.CurGroup));
-    record.SetFocus2Stud(store.StudName(store.CurGroup, store.CurStud));
-    record.show();
+    program_.form<frmNFO>().showStudent(store.CurGroup, store.CurStud);
 }
 
 void frmOne::btnRETURN_Click() {

@@ -170,12 +170,8 @@ void frmPredm::cmdINFO_Click() {
         runtime().showInfo(u"Выберите студента в списке."_s);
         return;
     }
-    const auto& store = program_.store;
     const qint32 s = studLIST->itemData(studLIST->listIndex());
-    auto& record = program_.form<frmNFO>();
-    record.LoadNFO(store.GroupName(shownGroup_));
-    record.SetFocus2Stud(store.StudName(shownGroup_, s));
-    record.show();
+    program_.form<frmNFO>().showStudent(shownGroup_, s);
 }
 
 void frmPredm::btnRETURN_Click() {
