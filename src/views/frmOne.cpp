@@ -7,6 +7,7 @@
 #include "program/Program.h"
 #include "records/frmNFO.h"
 #include "store/Otchislen.h"
+#include "store/Selection.h"
 #include "views/GradeRules.h"
 #include "views/ctlZRT.h"
 
@@ -249,7 +250,7 @@ void frmOne::step(qint32 by, forms::CommandButton& self, forms::CommandButton& o
             return;
         }
         if (!expelled(n)) {
-            store.CurStud = static_cast<qint16>(n);
+            store::select(store.CurStud, n);
             other.setEnabled(true);
             fill();
             return;

@@ -170,7 +170,7 @@ void frmPredm::cmdINFO_Click() {
         runtime().showInfo(u"Выберите студента в списке."_s);
         return;
     }
-    const qint32 s = studLIST->itemData(studLIST->listIndex());
+    const qint32 s = studLIST->selectedNumber();
     program_.form<frmNFO>().showStudent(shownGroup_, s);
 }
 
