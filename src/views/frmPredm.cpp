@@ -98,6 +98,28 @@ void frmPredm::buildGrid(forms::Window& w) {
     }
 }
 
+void frmPredm::LoadPRLIST() {
+    load();
+    const auto& store = program_.store;
+    listedGroup_ = store.CurGroup;
+    cmbPREDM->clear();
+    for (qint32 p = 1; p <= store::kSubjects; ++p) {
+        const QString name = store.PredmName(listedGroup_, p);
+        if (name.isEmpty()) {
+            return;
+        }
+        cmbPREDM->addItem(name, p);
+    }
+    // Only a full list chooses, and it chooses the second subject.
+    cmbPREDM->setListIndex(1);
+}
+
+void frmPredm::cmbPREDM_Click() {
+    if (!cmbPREDM->text().isEmpty()) {
+        LoadABPredm(cmbPREDM->listIndex() + 1);
+    }
+}
+
 void frmPredm::LoadABPredm(qint32 p) {
     load();
     const auto& store = program_.store;
@@ -122,28 +144,6 @@ void frmPredm::LoadABPredm(qint32 p) {
         // A bare "нб" of two characters is an absence here, as in the student view.
         const auto tally = views::SubjectTally::read(store, g, s, p);
         grid.addRow(store.StudName(g, s), s, tally, store.LessonCount(g, p), decimal);
-    }
-}
-
-void frmPredm::LoadPRLIST() {
-    load();
-    const auto& store = program_.store;
-    listedGroup_ = store.CurGroup;
-    cmbPREDM->clear();
-    for (qint32 p = 1; p <= store::kSubjects; ++p) {
-        const QString name = store.PredmName(listedGroup_, p);
-        if (name.isEmpty()) {
-            return;
-        }
-        cmbPREDM->addItem(name, p);
-    }
-    // Only a full list chooses, and it chooses the second subject.
-    cmbPREDM->setListIndex(1);
-}
-
-void frmPredm::cmbPREDM_Click() {
-    if (!cmbPREDM->text().isEmpty()) {
-        LoadABPredm(cmbPREDM->listIndex() + 1);
     }
 }
 
