@@ -84,7 +84,7 @@ void frmBLIST::LoadBL(qint32 s) {
 }
 
 void frmBLIST::lstStud_Click() {
-    LoadBL(lstStud->itemData(lstStud->listIndex()));
+    LoadBL(lstStud->selectedNumber());
 }
 
 void frmBLIST::Command1_Click() {

@@ -4,6 +4,7 @@
 #include "program/Program.h"
 #include "store/GroupFiles.h"
 #include "store/NamedRows.h"
+#include "store/Selection.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -39,7 +40,7 @@ void frmEXCEL::Form_Unload() {
 }
 
 void frmEXCEL::GroupLIST_Click() {
-    program_.store.CurGroup = static_cast<qint16>(GroupLIST->itemData(GroupLIST->listIndex()));
+    store::select(program_.store.CurGroup, GroupLIST->selectedNumber());
 }
 
 void frmEXCEL::btnOPEN_Click() {

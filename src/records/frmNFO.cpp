@@ -146,6 +146,13 @@ void frmNFO::SetFocus2Stud(const QString& name) {
     }
 }
 
+void frmNFO::showStudent(qint32 g, qint32 s) {
+    const auto& store = program_.store;
+    LoadNFO(store.GroupName(g));
+    SetFocus2Stud(store.StudName(g, s));
+    show();
+}
+
 int frmNFO::recordRow(const QString& name) {
     const QString wanted = platform::trimSpaces(name);
     // The names end where LoadNFO's list ends: at the first empty or blank name cell. The

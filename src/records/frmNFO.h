@@ -10,7 +10,7 @@ class Program;
 
 // The record window "Информация о студенте": the names of a group's personal-data workbook
 // and, for the chosen name, the addresses, the parents, the funding status, the expulsion
-// mark and the photo. The callers fill it with LoadNFO, choose with SetFocus2Stud, then show.
+// mark and the photo. The callers open it on a student with showStudent.
 class frmNFO : public forms::Form {
 public:
     explicit frmNFO(Program& program);
@@ -19,6 +19,9 @@ public:
     void LoadNFO(const QString& group);
     // Selects the first row that equals the name exactly, which loads its record.
     void SetFocus2Stud(const QString& name);
+    // Student s of group g: LoadNFO with the group's name, SetFocus2Stud with the student's,
+    // then shown beside the calling window, which stays open.
+    void showStudent(qint32 g, qint32 s);
 
     forms::CommandButton* cmdIZM = nullptr;  // current edition
     forms::ListBox* studLIST = nullptr;

@@ -4,15 +4,16 @@
 
 #include "import/frmRENEW.h"
 #include "platform/Files.h"
+#include "program/Program.h"
 #include "records/frmBLIST.h"
 #include "records/frmEXCEL.h"
 #include "records/frmKalendar.h"
 #include "records/frmNFO.h"
+#include "start/frmWAIT.h"
 #include "store/NamedRows.h"
 #include "store/Otchislen.h"
-#include "program/Program.h"
+#include "store/Selection.h"
 #include "store/TextDatabase.h"
-#include "start/frmWAIT.h"
 #include "views/frmALLstud.h"
 #include "views/frmOne.h"
 #include "views/frmPredm.h"
@@ -200,8 +201,8 @@ void frmGroup::fillSubjects(qint32 g) {
 }
 
 void frmGroup::GroupLIST_Click() {
-    const qint32 g = GroupLIST->itemData(GroupLIST->listIndex());
-    program_.store.CurGroup = static_cast<qint16>(g);
+    const qint32 g = GroupLIST->selectedNumber();
+    store::select(program_.store.CurGroup, g);
     StudLIST->clear();
     PredmetLIST->clear();
     fillStudents(g);
@@ -209,12 +210,12 @@ void frmGroup::GroupLIST_Click() {
 }
 
 void frmGroup::GroupLIST_DblClick() {
-    program_.store.CurGroup = static_cast<qint16>(GroupLIST->itemData(GroupLIST->listIndex()));
+    store::select(program_.store.CurGroup, GroupLIST->selectedNumber());
     btnGroup_Click();
 }
 
 void frmGroup::StudLIST_Click() {
-    program_.store.CurStud = static_cast<qint16>(StudLIST->itemData(StudLIST->listIndex()));
+    store::select(program_.store.CurStud, StudLIST->selectedNumber());
 }
 
 void frmGroup::StudLIST_DblClick() {
@@ -223,7 +224,7 @@ void frmGroup::StudLIST_DblClick() {
 }
 
 void frmGroup::PredmetLIST_Click() {
-    program_.store.CurPredm = static_cast<qint16>(PredmetLIST->itemData(PredmetLIST->listIndex()));
+    store::select(program_.store.CurPredm, PredmetLIST->selectedNumber());
 }
 
 void frmGroup::btnGroup_Click() {
@@ -255,13 +256,9 @@ void frmGroup::cmdNfo_Click() {
         runtime().showInfo(QStringLiteral("Выберите студента в списке «Студенты»."));
         return;
     }
-    const qint32 g =
-        GroupLIST->listIndex() < 0 ? shownGroup_ : GroupLIST->itemData(GroupLIST->listIndex());
-    const qint32 s = StudLIST->itemData(StudLIST->listIndex());
-    auto& record = program_.form<frmNFO>();
-    record.LoadNFO(program_.store.GroupName(g));
-    record.SetFocus2Stud(program_.store.StudName(g, s));
-    record.show();
+    const qint32 g = GroupLIST->listIndex() < 0 ? shownGroup_ : GroupLIST->selectedNumber();
+    const qint32 s = StudLIST->selectedNumber();
+    program_.form<frmNFO>().showStudent(g, s);
 }
 
 void frmGroup::Command1_Click() {

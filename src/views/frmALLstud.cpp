@@ -4,6 +4,7 @@
 
 #include "program/Program.h"
 #include "store/NamedRows.h"
+#include "store/Selection.h"
 #include "views/GradeRules.h"
 
 namespace {
@@ -92,12 +93,12 @@ void frmALLstud::LoadOcenki() {
 }
 
 void frmALLstud::studLIST_Click() {
-    program_.store.CurStud = static_cast<qint16>(studLIST->itemData(studLIST->listIndex()));
+    store::select(program_.store.CurStud, studLIST->selectedNumber());
     LoadOcenki();
 }
 
 void frmALLstud::PredmetLIST_Click() {
-    program_.store.CurPredm = static_cast<qint16>(PredmetLIST->itemData(PredmetLIST->listIndex()));
+    store::select(program_.store.CurPredm, PredmetLIST->selectedNumber());
     LoadOcenki();
 }
 

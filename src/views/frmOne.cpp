@@ -1,12 +1,13 @@
 #include "views/frmOne.h"
 
 #include <functional>
-#include <iterator>
 #include <optional>
 
 #include "program/Program.h"
 #include "records/frmNFO.h"
 #include "store/Otchislen.h"
+#include "store/Selection.h"
+#include "views/GradeColumns.h"
 #include "views/GradeRules.h"
 #include "views/ctlZRT.h"
 
@@ -44,26 +45,27 @@ void frmOne::buildTable(forms::Window& w) {
         bool centred;
         forms::ListBox** list;
         const char* listName;
-        int left;
-        int width;
+        views::ColumnPlace at;
     };
     const Column columns[] = {
-        {&Метка4, "Метка4", "Предметы", sansSerif(13.5), false, &predmetLIST, "predmetLIST", 120,
-         3495},
-        {&Label2, "Label2", "Занятий", sansSerif(9.75, true), true, &lstAD, "lstAD", 3840, 855},
-        {&Метка3, "Метка3", "нб", sansSerif(12, true), true, &nbLIST, "nbLIST", 4920, 615},
-        {&Label1, "Label1", "нб,%", sansSerif(12, true), false, &nbLISTPROP, "nbLISTPROP", 5760,
-         975},
-        {&Метка5, "Метка5", "Оценки", sansSerif(12, true), false, &ocenkiLIST, "ocenkiLIST", 6960,
-         6855},
+        {&Метка4, "Метка4", "Предметы", sansSerif(13.5), false, &predmetLIST, "predmetLIST",
+         views::kNameColumn},
+        {&Label2, "Label2", "Занятий", sansSerif(9.75, true), true, &lstAD, "lstAD",
+         views::kLessonsColumn},
+        {&Метка3, "Метка3", "нб", sansSerif(12, true), true, &nbLIST, "nbLIST",
+         views::kAbsencesColumn},
+        {&Label1, "Label1", "нб,%", sansSerif(12, true), false, &nbLISTPROP, "nbLISTPROP",
+         views::kPercentColumn},
+        {&Метка5, "Метка5", "Оценки", sansSerif(12, true), false, &ocenkiLIST, "ocenkiLIST",
+         views::kGradesColumn},
         {&averOcenka1, "averOcenka1", "средняя оценка", std::nullopt, false, &averLIST, "averLIST",
-         14040, 855},
+         views::kAverageColumn},
     };
     for (const Column& c : columns) {
         // The headers stand between the rules at 600 and 1080, over their lists.
         const bool twoLines = c.header == &averOcenka1;
-        auto* header = w.add<forms::Label>(QString::fromUtf8(c.headerName), c.left,
-                                           twoLines ? 600 : 720, c.width, twoLines ? 465 : 345);
+        auto* header = w.add<forms::Label>(QString::fromUtf8(c.headerName), c.at.left,
+                                           twoLines ? 600 : 720, c.at.width, twoLines ? 465 : 345);
         header->setCaption(QString::fromUtf8(c.caption));
         if (c.font) {
             header->setFont(*c.font);
@@ -72,7 +74,8 @@ void frmOne::buildTable(forms::Window& w) {
             header->setAlignment(forms::Alignment::Center);
         }
         *c.header = header;
-        *c.list = w.add<forms::ListBox>(QString::fromUtf8(c.listName), c.left, 1200, c.width, 5715);
+        *c.list =
+            w.add<forms::ListBox>(QString::fromUtf8(c.listName), c.at.left, 1200, c.at.width, 5715);
     }
     for (forms::ListBox* list : {lstAD, nbLIST, nbLISTPROP, ocenkiLIST, predmetLIST}) {
         list->onClick([this, list] { SLI(list->listIndex()); });
@@ -81,22 +84,15 @@ void frmOne::buildTable(forms::Window& w) {
 }
 
 void frmOne::buildGrid(forms::Window& w) {
-    struct Rule {
-        int x1, y1, x2, y2;
-    };
-    const Rule rules[] = {
-        {0, 600, 15000, 600},      {0, 1080, 15000, 1080},  {0, 7080, 15000, 7080},
-        {0, 600, 0, 7080},         {3720, 600, 3720, 7080}, {4800, 600, 4800, 7080},
-        {5640, 600, 5640, 7080},   {6840, 600, 6840, 7080}, {13920, 600, 13920, 7080},
-        {15000, 600, 15000, 7080}, {0, 7080, 0, 8040},      {3720, 7080, 3720, 8040},
-        {0, 8040, 3720, 8040},     {0, 7560, 3720, 7560},
-    };
-    static_assert(std::size(rules) == std::tuple_size_v<decltype(lines)>);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Rule& r = rules[i];
-        lines[i] = w.addLine(QStringLiteral("Line%1").arg(i + 1), r.x1, r.y1, r.x2, r.y2);
-        lines[i]->setBorderWidth(3);
-    }
+    // Under the grid, a box from 0 to 3720 between 7080 and 8040 around the two total lines,
+    // divided at 7560.
+    constexpr std::array<views::Rule, 4> box = {{
+        {0, 7080, 0, 8040},
+        {3720, 7080, 3720, 8040},
+        {0, 8040, 3720, 8040},
+        {0, 7560, 3720, 7560},
+    }};
+    views::addRules(w, views::gridRules(600, 7080, box), lines);
 }
 
 void frmOne::buildOthers(forms::Window& w) {
@@ -173,6 +169,12 @@ void frmOne::fill() {
     for (forms::ListBox* list : {predmetLIST, lstAD, nbLIST, nbLISTPROP, ocenkiLIST, averLIST}) {
         list->clear();
     }
+    const views::GradeLists grid{.name = predmetLIST,
+                                 .lessons = lstAD,
+                                 .absences = nbLIST,
+                                 .percent = nbLISTPROP,
+                                 .grades = ocenkiLIST,
+                                 .average = averLIST};
     qint32 totalAbsences = 0;
     // Lesson counts come from the text database as they stand; 64 bits hold any sum of them.
     qint64 totalLessons = 0;
@@ -180,20 +182,15 @@ void frmOne::fill() {
         if (!keeps(p)) {
             continue;
         }
-        predmetLIST->addItem(store.PredmName(g, p), p);
         const auto tally = views::SubjectTally::read(store, g, s, p);
         labOCENKI->setCaption(tally.gradesText());
         averOCENKA->setCaption(tally.averageText(decimal));
         labPROPUSKI->setCaption(tally.absencesText());
         kolPROPUSKOV->setCaption(QString::number(tally.absenceCount()));
 
-        nbLIST->addItem(QString::number(tally.absenceCount()), p);
-        totalAbsences += tally.absenceCount();
-        ocenkiLIST->addItem(tally.gradesText(), p);
-        averLIST->addItem(averOCENKA->caption(), p);
         const qint32 lessons = store.LessonCount(g, p);
-        nbLISTPROP->addItem(tally.percentText(lessons, decimal), p);
-        lstAD->addItem(QString::number(lessons), p);
+        grid.addRow(store.PredmName(g, p), p, tally, lessons, decimal);
+        totalAbsences += tally.absenceCount();
         totalLessons += lessons;
     }
     // Written from the totals of every kept subject, so a fill that keeps none reads 0%.
@@ -246,7 +243,7 @@ void frmOne::step(qint32 by, forms::CommandButton& self, forms::CommandButton& o
             return;
         }
         if (!expelled(n)) {
-            store.CurStud = static_cast<qint16>(n);
+            store::select(store.CurStud, n);
             other.setEnabled(true);
             fill();
             return;
@@ -256,10 +253,7 @@ void frmOne::step(qint32 by, forms::CommandButton& self, forms::CommandButton& o
 
 void frmOne::cmdINFO_Click() {
     const auto& store = program_.store;
-    auto& record = program_.form<frmNFO>();
-    record.LoadNFO(store.GroupName(store.CurGroup));
-    record.SetFocus2Stud(store.StudName(store.CurGroup, store.CurStud));
-    record.show();
+    program_.form<frmNFO>().showStudent(store.CurGroup, store.CurStud);
 }
 
 void frmOne::btnRETURN_Click() {

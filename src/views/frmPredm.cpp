@@ -1,11 +1,11 @@
 #include "views/frmPredm.h"
 
-#include <iterator>
 #include <optional>
 
 #include "program/Program.h"
 #include "records/frmNFO.h"
 #include "store/Otchislen.h"
+#include "views/GradeColumns.h"
 #include "views/GradeRules.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -28,16 +28,18 @@ void frmPredm::build(forms::Window& w) {
     const struct {
         forms::ListBox** list;
         const char* name;
-        int left;
-        int width;
+        views::ColumnPlace at;
     } columns[] = {
-        {&studLIST, "studLIST", 120, 3495},      {&lstAD, "lstAD", 3840, 855},
-        {&nbLIST, "nbLIST", 4920, 615},          {&nbLISTPROP, "nbLISTPROP", 5760, 975},
-        {&ocenkiLIST, "ocenkiLIST", 6960, 6855}, {&averLIST, "averLIST", 14040, 855},
+        {&studLIST, "studLIST", views::kNameColumn},
+        {&lstAD, "lstAD", views::kLessonsColumn},
+        {&nbLIST, "nbLIST", views::kAbsencesColumn},
+        {&nbLISTPROP, "nbLISTPROP", views::kPercentColumn},
+        {&ocenkiLIST, "ocenkiLIST", views::kGradesColumn},
+        {&averLIST, "averLIST", views::kAverageColumn},
     };
     for (const auto& c : columns) {
         forms::ListBox* list =
-            w.add<forms::ListBox>(QString::fromUtf8(c.name), c.left, 1080, c.width, 5715);
+            w.add<forms::ListBox>(QString::fromUtf8(c.name), c.at.left, 1080, c.at.width, 5715);
         list->onClick([this, list] { SetFBI(list->listIndex()); });
         *c.list = list;
     }
@@ -82,48 +84,10 @@ void frmPredm::buildHeadings(forms::Window& w) {
 }
 
 void frmPredm::buildGrid(forms::Window& w) {
-    const struct {
-        int x1, y1, x2, y2;
-    } rules[] = {
-        {0, 480, 15000, 480},      {0, 960, 15000, 960},    {0, 6960, 15000, 6960},
-        {0, 480, 0, 6960},         {3720, 480, 3720, 6960}, {4800, 480, 4800, 6960},
-        {5640, 480, 5640, 6960},   {6840, 480, 6840, 6960}, {13920, 480, 13920, 6960},
-        {15000, 480, 15000, 6960},
-    };
-    static_assert(std::size(rules) == std::tuple_size_v<decltype(lines)>);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const auto& r = rules[i];
-        lines[i] = w.addLine(QStringLiteral("Line%1").arg(i + 1), r.x1, r.y1, r.x2, r.y2);
-        lines[i]->setBorderWidth(3);
-        // The headings reach onto the rules; the rules stay whole above them.
-        lines[i]->raise();
-    }
-}
-
-void frmPredm::LoadABPredm(qint32 p) {
-    load();
-    const auto& store = program_.store;
-    const qint32 g = listedGroup_;
-    const QString& decimal = program_.regional().decimalSymbol();
-    for (forms::ListBox* list : {studLIST, nbLIST, ocenkiLIST, nbLISTPROP, averLIST, lstAD}) {
-        list->clear();
-    }
-    shownGroup_ = g;
-    // Every place is looked at, whatever gaps the names have.
-    for (qint32 s = 1; s <= store::kStudents; ++s) {
-        if (store.StudName(g, s).isEmpty() || store::isExpelled(store, g, s) ||
-            store.NoPredm(g, s, p)) {
-            continue;
-        }
-        // A bare "нб" of two characters is an absence here, as in the student view.
-        const auto tally = views::SubjectTally::read(store, g, s, p);
-        const qint32 lessons = store.LessonCount(g, p);
-        studLIST->addItem(store.StudName(g, s), s);
-        nbLIST->addItem(QString::number(tally.absenceCount()), s);
-        ocenkiLIST->addItem(tally.gradesText(), s);
-        averLIST->addItem(tally.averageText(decimal), s);
-        nbLISTPROP->addItem(tally.percentText(lessons, decimal), s);
-        lstAD->addItem(QString::number(lessons), s);
+    views::addRules(w, views::gridRules(480, 6960), lines);
+    // The headings reach onto the rules; the rules stay whole above them.
+    for (forms::Line* line : lines) {
+        line->raise();
     }
 }
 
@@ -149,6 +113,33 @@ void frmPredm::cmbPREDM_Click() {
     }
 }
 
+void frmPredm::LoadABPredm(qint32 p) {
+    load();
+    const auto& store = program_.store;
+    const qint32 g = listedGroup_;
+    const QString& decimal = program_.regional().decimalSymbol();
+    for (forms::ListBox* list : {studLIST, nbLIST, ocenkiLIST, nbLISTPROP, averLIST, lstAD}) {
+        list->clear();
+    }
+    shownGroup_ = g;
+    const views::GradeLists grid{.name = studLIST,
+                                 .lessons = lstAD,
+                                 .absences = nbLIST,
+                                 .percent = nbLISTPROP,
+                                 .grades = ocenkiLIST,
+                                 .average = averLIST};
+    // Every place is looked at, whatever gaps the names have.
+    for (qint32 s = 1; s <= store::kStudents; ++s) {
+        if (store.StudName(g, s).isEmpty() || store::isExpelled(store, g, s) ||
+            store.NoPredm(g, s, p)) {
+            continue;
+        }
+        // A bare "нб" of two characters is an absence here, as in the student view.
+        const auto tally = views::SubjectTally::read(store, g, s, p);
+        grid.addRow(store.StudName(g, s), s, tally, store.LessonCount(g, p), decimal);
+    }
+}
+
 void frmPredm::SetFBI(qint32 row) {
     load();
     // Each list whose row changes raises its own Click, which comes back here with the row.
@@ -163,12 +154,8 @@ void frmPredm::cmdINFO_Click() {
         runtime().showInfo(u"Выберите студента в списке."_s);
         return;
     }
-    const auto& store = program_.store;
-    const qint32 s = studLIST->itemData(studLIST->listIndex());
-    auto& record = program_.form<frmNFO>();
-    record.LoadNFO(store.GroupName(shownGroup_));
-    record.SetFocus2Stud(store.StudName(shownGroup_, s));
-    record.show();
+    const qint32 s = studLIST->selectedNumber();
+    program_.form<frmNFO>().showStudent(shownGroup_, s);
 }
 
 void frmPredm::btnRETURN_Click() {

@@ -4,6 +4,7 @@
 #include "platform/ReplacingFile.h"
 #include "program/Program.h"
 #include "store/NamedRows.h"
+#include "store/Selection.h"
 #include "views/GroupReport.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -53,7 +54,7 @@ void frmPrint::Form_Load() {
 
 void frmPrint::GroupLIST_Click() {
     // The current group of the whole program: windows opened afterwards use it.
-    program_.store.CurGroup = static_cast<qint16>(GroupLIST->itemData(GroupLIST->listIndex()));
+    store::select(program_.store.CurGroup, GroupLIST->selectedNumber());
 }
 
 void frmPrint::btnPrint1_Click() {

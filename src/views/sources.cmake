@@ -3,6 +3,7 @@ list(APPEND GB_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/GroupReport.cpp
 )
 list(APPEND GB_UI_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/GradeColumns.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ctlZRT.cpp
     ${CMAKE_CURRENT_LIST_DIR}/frmALLstud.cpp
     ${CMAKE_CURRENT_LIST_DIR}/frmOne.cpp

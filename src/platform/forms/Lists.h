@@ -22,6 +22,9 @@ public:
     QString list(int row) const;
     // The number that the row carries.
     int itemData(int row) const;
+    // The number that the selected row carries; none selected is a failure, as for any row
+    // that does not exist.
+    int selectedNumber() const { return itemData(listIndex_); }
     // The selected row, -1 when none is.
     int listIndex() const { return listIndex_; }
     // Selects a row (-1: none); a change of row raises Click, inside the calling handler.
