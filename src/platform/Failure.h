@@ -11,7 +11,8 @@ namespace platform {
 
 class Failure : public std::exception {
 public:
-    explicit Failure(QString message) : message_(std::move(message)), utf8_(message_.toStdString()) {}
+    explicit Failure(QString message)
+        : message_(std::move(message)), utf8_(message_.toStdString()) {}
     const QString& message() const noexcept { return message_; }
     const char* what() const noexcept override { return utf8_.c_str(); }
 

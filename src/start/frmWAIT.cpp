@@ -1,7 +1,7 @@
 #include "start/frmWAIT.h"
 
-#include "store/Otchislen.h"
 #include "program/Program.h"
+#include "store/Otchislen.h"
 
 namespace {
 
