@@ -6,11 +6,9 @@
 #include "store/NamedRows.h"
 #include "store/SickLeaveSheet.h"
 
-using namespace Qt::Literals::StringLiterals;
-
 namespace {
 
-const QString kCountLine = u"Всего отсутствий по болезни: "_s;
+const QString kCountLine = QStringLiteral("Всего отсутствий по болезни: ");
 
 }  // namespace
 
@@ -18,25 +16,25 @@ frmBLIST::frmBLIST(Program& program)
     : Form(program.runtime(), QStringLiteral("frmBLIST")), program_(program) {}
 
 void frmBLIST::build(forms::Window& w) {
-    w.setCaption(u"Больничный лист"_s);
+    w.setCaption(QStringLiteral("Больничный лист"));
     w.setBorder(forms::Border::FixedSingle);
     w.setClientSize(9120, 5655);
     w.setStartPosition(forms::StartPosition::Default);
 
-    Label1 = w.add<forms::Label>(u"Label1"_s, 120, 120, 3255, 255);
-    Label1->setCaption(u"Студенты:"_s);
-    lstStud = w.add<forms::ListBox>(u"lstStud"_s, 120, 480, 5175, 4155);
+    Label1 = w.add<forms::Label>(QStringLiteral("Label1"), 120, 120, 3255, 255);
+    Label1->setCaption(QStringLiteral("Студенты:"));
+    lstStud = w.add<forms::ListBox>(QStringLiteral("lstStud"), 120, 480, 5175, 4155);
     lstStud->onClick([this] { lstStud_Click(); });
-    Label2 = w.add<forms::Label>(u"Label2"_s, 5400, 120, 2055, 255);
-    Label2->setCaption(u"Дни болезни:"_s);
-    lstBOL = w.add<forms::ListBox>(u"lstBOL"_s, 5400, 480, 3615, 4155);
-    lblVB = w.add<forms::Label>(u"lblVB"_s, 120, 4800, 2325, 195);
+    Label2 = w.add<forms::Label>(QStringLiteral("Label2"), 5400, 120, 2055, 255);
+    Label2->setCaption(QStringLiteral("Дни болезни:"));
+    lstBOL = w.add<forms::ListBox>(QStringLiteral("lstBOL"), 5400, 480, 3615, 4155);
+    lblVB = w.add<forms::Label>(QStringLiteral("lblVB"), 120, 4800, 2325, 195);
     lblVB->setAutoSize(true);
     lblVB->setCaption(kCountLine);
-    Command1 = w.addButton(u"Command1"_s, u"Закрыть"_s, {120, 5160, 1695, 375},
-                           [this] { Command1_Click(); });
-    Command2 = w.addButton(u"Command2"_s, u"Изменить"_s, {1920, 5160, 1695, 375},
-                           [this] { Command2_Click(); });
+    Command1 = w.addButton(QStringLiteral("Command1"), QStringLiteral("Закрыть"),
+                           {120, 5160, 1695, 375}, [this] { Command1_Click(); });
+    Command2 = w.addButton(QStringLiteral("Command2"), QStringLiteral("Изменить"),
+                           {1920, 5160, 1695, 375}, [this] { Command2_Click(); });
 }
 
 void frmBLIST::LoadGroup() {

@@ -6,28 +6,26 @@
 #include "store/NamedRows.h"
 #include "store/Selection.h"
 
-using namespace Qt::Literals::StringLiterals;
-
 frmEXCEL::frmEXCEL(Program& program)
     : Form(program.runtime(), QStringLiteral("frmEXCEL")), program_(program) {}
 
 void frmEXCEL::build(forms::Window& w) {
-    w.setCaption(u"Будем смотреть таблицу из EXCEL"_s);
+    w.setCaption(QStringLiteral("Будем смотреть таблицу из EXCEL"));
     w.setBorder(forms::Border::FixedSingle);
     w.setClientSize(4680, 4080);
     w.setStartPosition(forms::StartPosition::CenterScreen);
 
-    lab1 = w.add<forms::Label>(u"lab1"_s, 1080, 120, 2175, 375);
-    lab1->setCaption(u"Выберите группу"_s);
+    lab1 = w.add<forms::Label>(QStringLiteral("lab1"), 1080, 120, 2175, 375);
+    lab1->setCaption(QStringLiteral("Выберите группу"));
     lab1->setFont(forms::sansSerif(12));
-    GroupLIST = w.add<forms::ListBox>(u"GroupLIST"_s, 1440, 600, 1335, 2205);
+    GroupLIST = w.add<forms::ListBox>(QStringLiteral("GroupLIST"), 1440, 600, 1335, 2205);
     GroupLIST->onClick([this] { GroupLIST_Click(); });
-    btnRETURN = w.addButton(u"btnRETURN"_s, u"Вернуться"_s, {240, 2880, 1695, 495},
-                            [this] { btnRETURN_Click(); });
-    btnOPEN = w.addButton(u"btnOPEN"_s, u"Открыть"_s, {2400, 2880, 1695, 495},
-                          [this] { btnOPEN_Click(); });
-    btnEXIT =
-        w.addButton(u"btnEXIT"_s, u"Выход"_s, {1200, 3480, 1695, 495}, [this] { btnEXIT_Click(); });
+    btnRETURN = w.addButton(QStringLiteral("btnRETURN"), QStringLiteral("Вернуться"),
+                            {240, 2880, 1695, 495}, [this] { btnRETURN_Click(); });
+    btnOPEN = w.addButton(QStringLiteral("btnOPEN"), QStringLiteral("Открыть"),
+                          {2400, 2880, 1695, 495}, [this] { btnOPEN_Click(); });
+    btnEXIT = w.addButton(QStringLiteral("btnEXIT"), QStringLiteral("Выход"),
+                          {1200, 3480, 1695, 495}, [this] { btnEXIT_Click(); });
 }
 
 void frmEXCEL::Form_Load() {

@@ -9,7 +9,6 @@
 #include "store/GroupFiles.h"
 #include "store/PersonalSheet.h"
 
-using namespace Qt::Literals::StringLiterals;
 namespace sheet = store::personalsheet;
 
 namespace {
@@ -32,7 +31,7 @@ QString fundingWord(const QString& letter) {
             return QString::fromUtf16(f.word);
         }
     }
-    return u"недоступно"_s;
+    return QStringLiteral("недоступно");
 }
 
 }  // namespace
@@ -52,55 +51,64 @@ void frmNFO::build(forms::Window& w) {
         control->setCaption(caption);
     };
 
-    w.setCaption(u"Информация о студенте"_s);
+    w.setCaption(QStringLiteral("Информация о студенте"));
     w.setClientSize(10575, current ? 5910 : 8160);
     w.setBorder(forms::Border::Sizable);
     w.setStartPosition(current ? forms::StartPosition::CenterScreen
                                : forms::StartPosition::Default);
 
     if (current) {
-        cmdIZM = w.addButton(u"cmdIZM"_s, u"Изменить данные"_s, {8040, 120, 2295, 495},
-                             [this] { cmdIZM_Click(); });
+        cmdIZM = w.addButton(QStringLiteral("cmdIZM"), QStringLiteral("Изменить данные"),
+                             {8040, 120, 2295, 495}, [this] { cmdIZM_Click(); });
     }
     const forms::Place list = at({120, 240, 2655, 1425}, {120, 480, 4095, 3375});
-    studLIST = w.add<forms::ListBox>(u"studLIST"_s, list.left, list.top, list.width, list.height);
+    studLIST = w.add<forms::ListBox>(QStringLiteral("studLIST"), list.left, list.top, list.width,
+                                     list.height);
     studLIST->onClick([this] { studLIST_Click(); });
-    label(F, u"F"_s, u"ДРН-125"_s, at({1200, 0, 735, 255}, {1200, 120, 735, 255}));
+    label(F, QStringLiteral("F"), QStringLiteral("ДРН-125"),
+          at({1200, 0, 735, 255}, {1200, 120, 735, 255}));
     if (current) {
-        label(lblOTCH, u"lblOTCH"_s, QString(), {3960, 240, 2175, 375});
+        label(lblOTCH, QStringLiteral("lblOTCH"), QString(), {3960, 240, 2175, 375});
         lblOTCH->setForeColor(QColor(255, 0, 0));
         lblOTCH->setFont(forms::sansSerif(12, true));
     }
     const forms::Place photo = at({120, 1800, 2775, 3975}, {120, 3960, 2775, 3975});
-    imgFOTO = w.add<forms::Image>(u"imgFOTO"_s, photo.left, photo.top, photo.width, photo.height);
+    imgFOTO = w.add<forms::Image>(QStringLiteral("imgFOTO"), photo.left, photo.top, photo.width,
+                                  photo.height);
     imgFOTO->setStretch(false);
 
-    label(Метка1, u"Метка1"_s, u"Студент(ка):"_s,
+    label(Метка1, QStringLiteral("Метка1"), QStringLiteral("Студент(ка):"),
           at({3000, 960, 975, 255}, {3120, 4200, 975, 255}));
-    label(labFIO, u"labFIO"_s, u"labFIO"_s, at({4080, 960, 6135, 255}, {4200, 4200, 6135, 255}));
-    label(Метка5, u"Метка5"_s, u"Место жительства в Омске"_s,
+    label(labFIO, QStringLiteral("labFIO"), QStringLiteral("labFIO"),
+          at({4080, 960, 6135, 255}, {4200, 4200, 6135, 255}));
+    label(Метка5, QStringLiteral("Метка5"), QStringLiteral("Место жительства в Омске"),
           at({3000, 1440, 1095, 735}, {3120, 4680, 1095, 735}));
-    label(labADRESomsk, u"labADRESomsk"_s, u"labADRESomsk"_s,
+    label(labADRESomsk, QStringLiteral("labADRESomsk"), QStringLiteral("labADRESomsk"),
           at({4200, 1440, 6015, 735}, {4320, 4680, 6015, 735}));
-    label(Метка3, u"Метка3"_s, u"Домашний адрес:"_s,
+    label(Метка3, QStringLiteral("Метка3"), QStringLiteral("Домашний адрес:"),
           at({3000, 2400, 975, 495}, {3120, 5640, 975, 495}));
-    label(labADRES, u"labADRES"_s, u"labADRESS"_s,
+    label(labADRES, QStringLiteral("labADRES"), QStringLiteral("labADRESS"),
           at({4080, 2400, 6135, 495}, {4200, 5640, 6135, 495}));
     if (current) {
-        label(Label1, u"Label1"_s, u"Отметка:"_s, {3000, 3120, 975, 375});
-        label(lblOTM, u"lblOTM"_s, u"lblOTM"_s, {4080, 3120, 6255, 375});
+        label(Label1, QStringLiteral("Label1"), QStringLiteral("Отметка:"), {3000, 3120, 975, 375});
+        label(lblOTM, QStringLiteral("lblOTM"), QStringLiteral("lblOTM"), {4080, 3120, 6255, 375});
     }
     const int parents = current ? 3720 : 6480;
     const int mother = current ? 4200 : 6960;
     const int father = current ? 4800 : 7560;
-    label(Метка7, u"Метка7"_s, u"Родители"_s, {4680, parents, 975, 255});
-    label(Метка14, u"Метка14"_s, u"Место работы"_s, {8040, parents, 1335, 255});
-    label(Метка8, u"Метка8"_s, u"мать:"_s, {3000, mother, 615, 375});
-    label(labMOTHER, u"labMOTHER"_s, u"labMOTHER"_s, {3840, mother, 2775, 375});
-    label(labMotherR, u"labMotherR"_s, u"labMotherR"_s, {6840, mother, 3615, 375});
-    label(Метка9, u"Метка9"_s, u"отец:"_s, {3000, father, 615, 375});
-    label(labFather, u"labFather"_s, u"labFather"_s, {3840, father, 2775, 375});
-    label(labFatherR, u"labFatherR"_s, u"labFatherR"_s, {6840, father, 3615, 375});
+    label(Метка7, QStringLiteral("Метка7"), QStringLiteral("Родители"), {4680, parents, 975, 255});
+    label(Метка14, QStringLiteral("Метка14"), QStringLiteral("Место работы"),
+          {8040, parents, 1335, 255});
+    label(Метка8, QStringLiteral("Метка8"), QStringLiteral("мать:"), {3000, mother, 615, 375});
+    label(labMOTHER, QStringLiteral("labMOTHER"), QStringLiteral("labMOTHER"),
+          {3840, mother, 2775, 375});
+    label(labMotherR, QStringLiteral("labMotherR"), QStringLiteral("labMotherR"),
+          {6840, mother, 3615, 375});
+    label(Метка9, QStringLiteral("Метка9"), QStringLiteral("отец:"), {3000, father, 615, 375});
+    label(labFather, QStringLiteral("labFather"), QStringLiteral("labFather"),
+          {3840, father, 2775, 375});
+    label(labFatherR, QStringLiteral("labFatherR"), QStringLiteral("labFatherR"),
+          {6840, father, 3615, 375});
 }
 
 platform::xls::Application& frmNFO::startExcel(bool visible) {
@@ -171,14 +179,14 @@ int frmNFO::recordRow(const QString& name) {
 QString frmNFO::photoPath(const QString& name) const {
     const QString& appPath = program_.store.AppPath;
     // A name that cannot name a file of the photo folder has no photo of its own.
-    const QString own = name + u".jpg"_s;
+    const QString own = name + QStringLiteral(".jpg");
     if (platform::isDataName(own)) {
         QString path = store::photoFile(appPath, NfoGroup, own);
         if (platform::isPlainFile(path)) {
             return path;
         }
     }
-    return store::photoFile(appPath, NfoGroup, u"1.jpg"_s);
+    return store::photoFile(appPath, NfoGroup, QStringLiteral("1.jpg"));
 }
 
 void frmNFO::showPhoto(const QString& name) {
@@ -228,7 +236,7 @@ void frmNFO::studLIST_Click() {
     // here, though start-up counts the student as expelled.
     if (lblOTCH != nullptr && row > 0 &&
         cellText(row, sheet::kExpulsionColumn) == sheet::kExpelled) {
-        lblOTCH->setCaption(u"ОТЧИСЛЕН(A)"_s);  // a Latin A
+        lblOTCH->setCaption(QStringLiteral("ОТЧИСЛЕН(A)"));  // a Latin A
     }
     excel.Quit();
 }

@@ -20,8 +20,6 @@
 #include "views/frmPrint.h"
 #include "views/frmSTATIST.h"
 
-using namespace Qt::Literals::StringLiterals;
-
 frmGroup::frmGroup(Program& program)
     : Form(program.runtime(), QStringLiteral("frmGroup")), program_(program) {}
 
@@ -84,38 +82,39 @@ void frmGroup::buildHeadings(forms::Window& w) {
 
 void frmGroup::buildButtons(forms::Window& w) {
     const bool current = program_.current();
-    btnGroup = w.addButton(u"btnGroup"_s, u"Выбрать группу"_s, {120, 5040, 1335, 495},
-                           [this] { btnGroup_Click(); });
+    btnGroup = w.addButton(QStringLiteral("btnGroup"), QStringLiteral("Выбрать группу"),
+                           {120, 5040, 1335, 495}, [this] { btnGroup_Click(); });
     btnGroup->setToolTip(QStringLiteral("Посмотреть результаты всей группы"));
-    btnSTUD = w.addButton(u"btnSTUD"_s, u"Выбрать студента"_s, {2520, 5040, 2535, 495},
-                          [this] { btnSTUD_Click(); });
+    btnSTUD = w.addButton(QStringLiteral("btnSTUD"), QStringLiteral("Выбрать студента"),
+                          {2520, 5040, 2535, 495}, [this] { btnSTUD_Click(); });
     // The earlier edition has neither the subject view nor the sick-leave window.
     if (current) {
-        cmdPredm = w.addButton(u"cmdPredm"_s, u"Предметы"_s, {5160, 5040, 1935, 495},
-                               [this] { cmdPredm_Click(); });
+        cmdPredm = w.addButton(QStringLiteral("cmdPredm"), QStringLiteral("Предметы"),
+                               {5160, 5040, 1935, 495}, [this] { cmdPredm_Click(); });
     }
-    btnEXCEL = w.addButton(u"btnEXCEL"_s, u"Посмотреть таблицу Excel"_s, {120, 5640, 1335, 615},
-                           [this] { btnEXCEL_Click(); });
-    cmdNfo = w.addButton(u"cmdNfo"_s, u"Информация о студенте"_s, {2520, 5640, 2535, 495},
-                         [this] { cmdNfo_Click(); });
+    btnEXCEL = w.addButton(QStringLiteral("btnEXCEL"), QStringLiteral("Посмотреть таблицу Excel"),
+                           {120, 5640, 1335, 615}, [this] { btnEXCEL_Click(); });
+    cmdNfo = w.addButton(QStringLiteral("cmdNfo"), QStringLiteral("Информация о студенте"),
+                         {2520, 5640, 2535, 495}, [this] { cmdNfo_Click(); });
     if (current) {
-        Command1 = w.addButton(u"Command1"_s, u"Больничный лист"_s, {5160, 5640, 1935, 495},
-                               [this] { Command1_Click(); });
+        Command1 = w.addButton(QStringLiteral("Command1"), QStringLiteral("Больничный лист"),
+                               {5160, 5640, 1935, 495}, [this] { Command1_Click(); });
     }
-    btnRENEW = w.addButton(u"btnRENEW"_s, u"Обновить базу"_s, {120, 6600, 1455, 495},
-                           [this] { btnRENEW_Click(); });
-    btnPRINT = w.addButton(u"btnPRINT"_s, u"Печать"_s, {1680, 6600, 1815, 495},
-                           [this] { btnPRINT_Click(); });
+    btnRENEW = w.addButton(QStringLiteral("btnRENEW"), QStringLiteral("Обновить базу"),
+                           {120, 6600, 1455, 495}, [this] { btnRENEW_Click(); });
+    btnPRINT = w.addButton(QStringLiteral("btnPRINT"), QStringLiteral("Печать"),
+                           {1680, 6600, 1815, 495}, [this] { btnPRINT_Click(); });
     // Disabled for good in the current edition; the earlier one's button has no handler.
-    btnStat = current ? w.addButton(u"btnStat"_s, u"Статистика"_s, {3600, 6600, 1575, 495},
-                                    [this] { btnStat_Click(); })
-                      : w.addButton(u"Комманда4"_s, u"Статистика"_s, {3600, 6600, 1575, 495});
+    btnStat = current ? w.addButton(QStringLiteral("btnStat"), QStringLiteral("Статистика"),
+                                    {3600, 6600, 1575, 495}, [this] { btnStat_Click(); })
+                      : w.addButton(QStringLiteral("Комманда4"), QStringLiteral("Статистика"),
+                                    {3600, 6600, 1575, 495});
     btnStat->setEnabled(!current);
-    btnKALENDAR = w.addButton(u"btnKALENDAR"_s, u"Календарь"_s, {5280, 6600, 1095, 495},
-                              [this] { btnKALENDAR_Click(); });
+    btnKALENDAR = w.addButton(QStringLiteral("btnKALENDAR"), QStringLiteral("Календарь"),
+                              {5280, 6600, 1095, 495}, [this] { btnKALENDAR_Click(); });
     btnKALENDAR->setEnabled(!current);
-    btnEXIT =
-        w.addButton(u"btnEXIT"_s, u"Выход"_s, {6720, 6600, 2175, 495}, [this] { btnEXIT_Click(); });
+    btnEXIT = w.addButton(QStringLiteral("btnEXIT"), QStringLiteral("Выход"),
+                          {6720, 6600, 2175, 495}, [this] { btnEXIT_Click(); });
 
     // The semester choice has no handler in either edition; only the earlier one shows it.
     Рамка1 = w.add<forms::Frame>(QStringLiteral("Рамка1"), current ? 6960 : 5160, 0, 2535, 615);
@@ -129,11 +128,12 @@ void frmGroup::buildButtons(forms::Window& w) {
     Опция1->setEnabled(!current);
     Опция2->setEnabled(!current);
 
-    test2 = w.addButton(u"test2"_s, u"test чтения базы"_s, {9720, 840, 2415, 495},
-                        [this] { test2_Click(); });
-    test = w.addButton(u"test"_s, u"test создания базы"_s, {9720, 1440, 2415, 495},
-                       [this] { test_Click(); });
-    Комманда6 = w.addButton(u"Комманда6"_s, u"Комманда6"_s, {10680, 240, 1335, 375});
+    test2 = w.addButton(QStringLiteral("test2"), QStringLiteral("test чтения базы"),
+                        {9720, 840, 2415, 495}, [this] { test2_Click(); });
+    test = w.addButton(QStringLiteral("test"), QStringLiteral("test создания базы"),
+                       {9720, 1440, 2415, 495}, [this] { test_Click(); });
+    Комманда6 = w.addButton(QStringLiteral("Комманда6"), QStringLiteral("Комманда6"),
+                            {10680, 240, 1335, 375});
     for (auto* hidden : {test2, test, Комманда6}) {
         hidden->setVisible(false);
     }

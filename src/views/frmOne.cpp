@@ -11,7 +11,6 @@
 #include "views/GradeRules.h"
 #include "views/ctlZRT.h"
 
-using namespace Qt::Literals::StringLiterals;
 using forms::sansSerif;
 
 namespace {
@@ -106,17 +105,18 @@ void frmOne::buildOthers(forms::Window& w) {
     lbl21->setCaption(QStringLiteral("Процент пропущенных занятий:"));
 
     const bool current = program_.current();
-    btnPREV = w.addButton(u"btnPREV"_s, u"Предыдущий студент"_s, {5280, 7320, 1335, 495},
-                          [this] { btnPREV_Click(); });
-    btnNEXT = w.addButton(u"btnNEXT"_s, u"Следующий студент"_s, {6840, 7320, 1575, 495},
-                          [this] { btnNEXT_Click(); });
-    cmdINFO = w.addButton(u"cmdINFO"_s, u"Информация о студенте"_s, {5880, 7920, 1695, 495},
-                          [this] { cmdINFO_Click(); });
-    btnRETURN = w.addButton(u"btnRETURN"_s, u"Вернуться"_s, {120, 8640, 1695, 495},
-                            [this] { btnRETURN_Click(); });
-    Комманда1 = w.addButton(u"Комманда1"_s, u"Печать"_s, {2040, 8640, 1935, 495});
+    btnPREV = w.addButton(QStringLiteral("btnPREV"), QStringLiteral("Предыдущий студент"),
+                          {5280, 7320, 1335, 495}, [this] { btnPREV_Click(); });
+    btnNEXT = w.addButton(QStringLiteral("btnNEXT"), QStringLiteral("Следующий студент"),
+                          {6840, 7320, 1575, 495}, [this] { btnNEXT_Click(); });
+    cmdINFO = w.addButton(QStringLiteral("cmdINFO"), QStringLiteral("Информация о студенте"),
+                          {5880, 7920, 1695, 495}, [this] { cmdINFO_Click(); });
+    btnRETURN = w.addButton(QStringLiteral("btnRETURN"), QStringLiteral("Вернуться"),
+                            {120, 8640, 1695, 495}, [this] { btnRETURN_Click(); });
+    Комманда1 =
+        w.addButton(QStringLiteral("Комманда1"), QStringLiteral("Печать"), {2040, 8640, 1935, 495});
     btnEXIT = w.addButton(
-        u"btnEXIT"_s, u"Выход"_s,
+        QStringLiteral("btnEXIT"), QStringLiteral("Выход"),
         current ? forms::Place{9600, 8760, 2175, 495} : forms::Place{9120, 8040, 2175, 495},
         [this] { btnEXIT_Click(); });
     // "Печать" does nothing in either edition; only the earlier one lets it be pressed.

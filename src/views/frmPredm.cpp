@@ -8,19 +8,18 @@
 #include "views/GradeColumns.h"
 #include "views/GradeRules.h"
 
-using namespace Qt::Literals::StringLiterals;
 using forms::sansSerif;
 
 frmPredm::frmPredm(Program& program)
     : Form(program.runtime(), QStringLiteral("frmPredm")), program_(program) {}
 
 void frmPredm::build(forms::Window& w) {
-    w.setCaption(u"Оценки студентов по данному предмету"_s);
+    w.setCaption(QStringLiteral("Оценки студентов по данному предмету"));
     w.setClientSize(15075, 7680);
     w.setBorder(forms::Border::FixedSingle);
     w.setStartPosition(forms::StartPosition::CenterScreen);
 
-    cmbPREDM = w.add<forms::ComboBox>(u"cmbPREDM"_s, 3480, 0, 6495, 315);
+    cmbPREDM = w.add<forms::ComboBox>(QStringLiteral("cmbPREDM"), 3480, 0, 6495, 315);
     cmbPREDM->setComboStyle(forms::ComboBox::Style::DropDownList);
     cmbPREDM->onClick([this] { cmbPREDM_Click(); });
     buildHeadings(w);
@@ -44,10 +43,10 @@ void frmPredm::build(forms::Window& w) {
         *c.list = list;
     }
 
-    btnRETURN = w.addButton(u"btnRETURN"_s, u"Вернуться"_s, {120, 7080, 1695, 495},
-                            [this] { btnRETURN_Click(); });
-    cmdINFO = w.addButton(u"cmdINFO"_s, u"Информация о студенте"_s, {1920, 7080, 1695, 495},
-                          [this] { cmdINFO_Click(); });
+    btnRETURN = w.addButton(QStringLiteral("btnRETURN"), QStringLiteral("Вернуться"),
+                            {120, 7080, 1695, 495}, [this] { btnRETURN_Click(); });
+    cmdINFO = w.addButton(QStringLiteral("cmdINFO"), QStringLiteral("Информация о студенте"),
+                          {1920, 7080, 1695, 495}, [this] { cmdINFO_Click(); });
     buildGrid(w);
 }
 
@@ -151,7 +150,7 @@ void frmPredm::SetFBI(qint32 row) {
 void frmPredm::cmdINFO_Click() {
     // The record concerns one student: without a row there is none to ask for.
     if (studLIST->listIndex() < 0) {
-        runtime().showInfo(u"Выберите студента в списке."_s);
+        runtime().showInfo(QStringLiteral("Выберите студента в списке."));
         return;
     }
     const qint32 s = studLIST->selectedNumber();

@@ -7,8 +7,6 @@
 #include "store/Selection.h"
 #include "views/GroupReport.h"
 
-using namespace Qt::Literals::StringLiterals;
-
 frmPrint::frmPrint(Program& program)
     : Form(program.runtime(), QStringLiteral("frmPrint")), program_(program) {}
 
@@ -19,28 +17,32 @@ void frmPrint::build(forms::Window& w) {
     w.setStartPosition(program_.current() ? forms::StartPosition::CenterScreen
                                           : forms::StartPosition::Default);
 
-    Метка1 = w.add<forms::Label>(u"Метка1"_s, 480, 360, 1815, 255);
-    Метка1->setCaption(u"что печатаем?"_s);
-    btnPrint1 = w.addButton(u"btnPrint1"_s, u"Успеваемость студентов группы по предметам"_s,
+    Метка1 = w.add<forms::Label>(QStringLiteral("Метка1"), 480, 360, 1815, 255);
+    Метка1->setCaption(QStringLiteral("что печатаем?"));
+    btnPrint1 = w.addButton(QStringLiteral("btnPrint1"),
+                            QStringLiteral("Успеваемость студентов группы по предметам"),
                             {240, 840, 2295, 735}, [this] { btnPrint1_Click(); });
-    Метка2 = w.add<forms::Label>(u"Метка2"_s, 2760, 840, 1695, 255);
-    Метка2->setCaption(u"Выберите группу"_s);
+    Метка2 = w.add<forms::Label>(QStringLiteral("Метка2"), 2760, 840, 1695, 255);
+    Метка2->setCaption(QStringLiteral("Выберите группу"));
     Метка2->setAlignment(forms::Alignment::Center);
-    GroupLIST = w.add<forms::ComboBox>(u"GroupLIST"_s, 2760, 1200, 1815, 315);
+    GroupLIST = w.add<forms::ComboBox>(QStringLiteral("GroupLIST"), 2760, 1200, 1815, 315);
     GroupLIST->setComboStyle(forms::ComboBox::Style::DropDownCombo);
-    GroupLIST->setText(u"Комбо1"_s);
+    GroupLIST->setText(QStringLiteral("Комбо1"));
     GroupLIST->onClick([this] { GroupLIST_Click(); });
 
-    Рамка1 = w.add<forms::Frame>(u"Рамка1"_s, 6480, 4200, 2055, 1335);
-    Рамка1->setCaption(u" Куда печатаем? "_s);
-    printTOfile = Рамка1->add<forms::OptionButton>(u"printTOfile"_s, 120, 360, 1695, 375);
-    printTOfile->setCaption(u"Печать в файл"_s);
+    Рамка1 = w.add<forms::Frame>(QStringLiteral("Рамка1"), 6480, 4200, 2055, 1335);
+    Рамка1->setCaption(QStringLiteral(" Куда печатаем? "));
+    printTOfile =
+        Рамка1->add<forms::OptionButton>(QStringLiteral("printTOfile"), 120, 360, 1695, 375);
+    printTOfile->setCaption(QStringLiteral("Печать в файл"));
     // Selecting it only clears "Печать в файл": nothing is sent to a printer.
-    Опция2 = Рамка1->add<forms::OptionButton>(u"Опция2"_s, 120, 720, 1815, 375);
-    Опция2->setCaption(u"Печать на принтер "_s);
+    Опция2 = Рамка1->add<forms::OptionButton>(QStringLiteral("Опция2"), 120, 720, 1815, 375);
+    Опция2->setCaption(QStringLiteral("Печать на принтер "));
 
-    btnRETURN = w.addButton(u"btnRETURN"_s, u"вернуться"_s, {480, 5640, 1695, 495});
-    btnEXIT = w.addButton(u"btnEXIT"_s, u"Выход"_s, {2280, 5640, 2175, 495});
+    btnRETURN = w.addButton(QStringLiteral("btnRETURN"), QStringLiteral("вернуться"),
+                            {480, 5640, 1695, 495});
+    btnEXIT =
+        w.addButton(QStringLiteral("btnEXIT"), QStringLiteral("Выход"), {2280, 5640, 2175, 495});
 }
 
 void frmPrint::Form_Load() {
@@ -77,7 +79,7 @@ bool frmPrint::PrintGroup() {
         return false;
     }
     const QString path =
-        platform::Path(store.AppPath).fixed(u"\\data\\print\\").name(text + u".txt"_s);
+        platform::Path(store.AppPath).fixed(u"\\data\\print\\").name(text + QStringLiteral(".txt"));
     // Written whole under a temporary name: an earlier report goes only once this one is
     // complete. A missing folder ends the program with the standard error message.
     platform::replaceFile(path, views::groupReport(store, g, text, program_.regional()),

@@ -3,8 +3,6 @@
 #include "program/Program.h"
 #include "views/GradeRules.h"
 
-using namespace Qt::Literals::StringLiterals;
-
 namespace {
 
 bool startsWithDigit(const QString& text) {
@@ -18,7 +16,7 @@ frmSTATIST::frmSTATIST(Program& program)
 
 void frmSTATIST::build(forms::Window& w) {
     const bool current = program_.current();
-    w.setCaption(u"Статистика"_s);
+    w.setCaption(QStringLiteral("Статистика"));
     w.setClientSize(12465, 7605);
     w.setBorder(forms::Border::Sizable);
     w.setStartPosition(current ? forms::StartPosition::CenterScreen
@@ -56,15 +54,17 @@ void frmSTATIST::build(forms::Window& w) {
     Метка10 = label("Метка10", "Метка10", "Лучшие студенты (HOT 10)", {7200, 4200, 2295, 375});
     lstTop = list("lstTop", "Список6", {7200, 4680, 2415, 1815});
     if (current) {
-        btnRETURN = w.addButton(u"btnRETURN"_s, u"вернуться"_s, {480, 6000, 1695, 495},
-                                [this] { btnRETURN_Click(); });
+        btnRETURN = w.addButton(QStringLiteral("btnRETURN"), QStringLiteral("вернуться"),
+                                {480, 6000, 1695, 495}, [this] { btnRETURN_Click(); });
     } else {
-        btnRETURN = w.addButton(u"Комманда2"_s, u"вернуться"_s, {480, 6000, 1695, 495});
+        btnRETURN = w.addButton(QStringLiteral("Комманда2"), QStringLiteral("вернуться"),
+                                {480, 6000, 1695, 495});
     }
-    Комманда1 =
-        w.addButton(u"Комманда1"_s, u"вывести результаты на печать"_s, {600, 6720, 2775, 495});
+    Комманда1 = w.addButton(QStringLiteral("Комманда1"),
+                            QStringLiteral("вывести результаты на печать"), {600, 6720, 2775, 495});
     if (!current) {
-        Комманда3 = w.addButton(u"Комманда3"_s, u"Выход"_s, {2280, 6000, 2175, 495});
+        Комманда3 = w.addButton(QStringLiteral("Комманда3"), QStringLiteral("Выход"),
+                                {2280, 6000, 2175, 495});
     }
 }
 
