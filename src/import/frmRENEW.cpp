@@ -16,19 +16,21 @@ void frmRENEW::build(forms::Window& w) {
     w.setStartPosition(forms::StartPosition::CenterScreen);
 
     if (program_.current()) {
-        Метка3 = w.add<forms::Label>(QStringLiteral("Метка3"), 360, 0, 4455, 255);
-        Метка3->setCaption(QStringLiteral("Перезагрузите программу после обновления"));
+        Метка3 = w.addLabel(QStringLiteral("Метка3"),
+                            QStringLiteral("Перезагрузите программу после обновления"),
+                            {360, 0, 4455, 255});
         Метка3->setForeColor(QColor(255, 0, 0));
         Метка3->setFont(forms::sansSerif(8.25, true));
     }
-    Метка1 = w.add<forms::Label>(QStringLiteral("Метка1"), 720, 240, 3375, 495);
-    Метка1->setCaption(QStringLiteral("Обновление базы..."));
+    Метка1 = w.addLabel(QStringLiteral("Метка1"), QStringLiteral("Обновление базы..."),
+                        {720, 240, 3375, 495});
     Метка1->setFont(forms::sansSerif(13.5, true));
     combo1 = w.add<forms::ComboBox>(QStringLiteral("combo1"), 1200, 960, 2295, 315);
     combo1->setComboStyle(forms::ComboBox::Style::DropDownList);
     combo1->onClick([this] { combo1_Click(); });
-    Метка2 = w.add<forms::Label>(QStringLiteral("Метка2"), 240, 1440, 4215, 255);
-    Метка2->setCaption(QStringLiteral("выберите тип обновления (всех, конкретную группу)"));
+    Метка2 = w.addLabel(QStringLiteral("Метка2"),
+                        QStringLiteral("выберите тип обновления (всех, конкретную группу)"),
+                        {240, 1440, 4215, 255});
     btnRENEW = w.addButton(QStringLiteral("btnRENEW"), QStringLiteral("Обновить"),
                            {240, 1800, 1695, 375}, [this] { btnRENEW_Click(); });
     btnCANCEL = w.addButton(QStringLiteral("btnCANCEL"), QStringLiteral("Отмена"),

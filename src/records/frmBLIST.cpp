@@ -21,12 +21,12 @@ void frmBLIST::build(forms::Window& w) {
     w.setClientSize(9120, 5655);
     w.setStartPosition(forms::StartPosition::Default);
 
-    Label1 = w.add<forms::Label>(QStringLiteral("Label1"), 120, 120, 3255, 255);
-    Label1->setCaption(QStringLiteral("Студенты:"));
+    Label1 =
+        w.addLabel(QStringLiteral("Label1"), QStringLiteral("Студенты:"), {120, 120, 3255, 255});
     lstStud = w.add<forms::ListBox>(QStringLiteral("lstStud"), 120, 480, 5175, 4155);
     lstStud->onClick([this] { lstStud_Click(); });
-    Label2 = w.add<forms::Label>(QStringLiteral("Label2"), 5400, 120, 2055, 255);
-    Label2->setCaption(QStringLiteral("Дни болезни:"));
+    Label2 = w.addLabel(QStringLiteral("Label2"), QStringLiteral("Дни болезни:"),
+                        {5400, 120, 2055, 255});
     lstBOL = w.add<forms::ListBox>(QStringLiteral("lstBOL"), 5400, 480, 3615, 4155);
     lblVB = w.add<forms::Label>(QStringLiteral("lblVB"), 120, 4800, 2325, 195);
     lblVB->setAutoSize(true);

@@ -15,8 +15,8 @@ void frmEXCEL::build(forms::Window& w) {
     w.setClientSize(4680, 4080);
     w.setStartPosition(forms::StartPosition::CenterScreen);
 
-    lab1 = w.add<forms::Label>(QStringLiteral("lab1"), 1080, 120, 2175, 375);
-    lab1->setCaption(QStringLiteral("Выберите группу"));
+    lab1 = w.addLabel(QStringLiteral("lab1"), QStringLiteral("Выберите группу"),
+                      {1080, 120, 2175, 375});
     lab1->setFont(forms::sansSerif(12));
     GroupLIST = w.add<forms::ListBox>(QStringLiteral("GroupLIST"), 1440, 600, 1335, 2205);
     GroupLIST->onClick([this] { GroupLIST_Click(); });

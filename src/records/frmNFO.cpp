@@ -45,11 +45,6 @@ void frmNFO::build(forms::Window& w) {
     const auto at = [current](forms::Place now, forms::Place earlier) {
         return current ? now : earlier;
     };
-    const auto label = [&w](forms::Label*& control, const QString& name, const QString& caption,
-                            const forms::Place& p) {
-        control = w.add<forms::Label>(name, p.left, p.top, p.width, p.height);
-        control->setCaption(caption);
-    };
 
     w.setCaption(QStringLiteral("Информация о студенте"));
     w.setClientSize(10575, current ? 5910 : 8160);
@@ -65,10 +60,10 @@ void frmNFO::build(forms::Window& w) {
     studLIST = w.add<forms::ListBox>(QStringLiteral("studLIST"), list.left, list.top, list.width,
                                      list.height);
     studLIST->onClick([this] { studLIST_Click(); });
-    label(F, QStringLiteral("F"), QStringLiteral("ДРН-125"),
-          at({1200, 0, 735, 255}, {1200, 120, 735, 255}));
+    F = w.addLabel(QStringLiteral("F"), QStringLiteral("ДРН-125"),
+                   at({1200, 0, 735, 255}, {1200, 120, 735, 255}));
     if (current) {
-        label(lblOTCH, QStringLiteral("lblOTCH"), QString(), {3960, 240, 2175, 375});
+        lblOTCH = w.addLabel(QStringLiteral("lblOTCH"), QString(), {3960, 240, 2175, 375});
         lblOTCH->setForeColor(QColor(255, 0, 0));
         lblOTCH->setFont(forms::sansSerif(12, true));
     }
@@ -77,38 +72,43 @@ void frmNFO::build(forms::Window& w) {
                                   photo.height);
     imgFOTO->setStretch(false);
 
-    label(Метка1, QStringLiteral("Метка1"), QStringLiteral("Студент(ка):"),
-          at({3000, 960, 975, 255}, {3120, 4200, 975, 255}));
-    label(labFIO, QStringLiteral("labFIO"), QStringLiteral("labFIO"),
-          at({4080, 960, 6135, 255}, {4200, 4200, 6135, 255}));
-    label(Метка5, QStringLiteral("Метка5"), QStringLiteral("Место жительства в Омске"),
-          at({3000, 1440, 1095, 735}, {3120, 4680, 1095, 735}));
-    label(labADRESomsk, QStringLiteral("labADRESomsk"), QStringLiteral("labADRESomsk"),
-          at({4200, 1440, 6015, 735}, {4320, 4680, 6015, 735}));
-    label(Метка3, QStringLiteral("Метка3"), QStringLiteral("Домашний адрес:"),
-          at({3000, 2400, 975, 495}, {3120, 5640, 975, 495}));
-    label(labADRES, QStringLiteral("labADRES"), QStringLiteral("labADRESS"),
-          at({4080, 2400, 6135, 495}, {4200, 5640, 6135, 495}));
+    Метка1 = w.addLabel(QStringLiteral("Метка1"), QStringLiteral("Студент(ка):"),
+                        at({3000, 960, 975, 255}, {3120, 4200, 975, 255}));
+    labFIO = w.addLabel(QStringLiteral("labFIO"), QStringLiteral("labFIO"),
+                        at({4080, 960, 6135, 255}, {4200, 4200, 6135, 255}));
+    Метка5 = w.addLabel(QStringLiteral("Метка5"), QStringLiteral("Место жительства в Омске"),
+                        at({3000, 1440, 1095, 735}, {3120, 4680, 1095, 735}));
+    labADRESomsk = w.addLabel(QStringLiteral("labADRESomsk"), QStringLiteral("labADRESomsk"),
+                              at({4200, 1440, 6015, 735}, {4320, 4680, 6015, 735}));
+    Метка3 = w.addLabel(QStringLiteral("Метка3"), QStringLiteral("Домашний адрес:"),
+                        at({3000, 2400, 975, 495}, {3120, 5640, 975, 495}));
+    labADRES = w.addLabel(QStringLiteral("labADRES"), QStringLiteral("labADRESS"),
+                          at({4080, 2400, 6135, 495}, {4200, 5640, 6135, 495}));
     if (current) {
-        label(Label1, QStringLiteral("Label1"), QStringLiteral("Отметка:"), {3000, 3120, 975, 375});
-        label(lblOTM, QStringLiteral("lblOTM"), QStringLiteral("lblOTM"), {4080, 3120, 6255, 375});
+        Label1 = w.addLabel(QStringLiteral("Label1"), QStringLiteral("Отметка:"),
+                            {3000, 3120, 975, 375});
+        lblOTM =
+            w.addLabel(QStringLiteral("lblOTM"), QStringLiteral("lblOTM"), {4080, 3120, 6255, 375});
     }
     const int parents = current ? 3720 : 6480;
     const int mother = current ? 4200 : 6960;
     const int father = current ? 4800 : 7560;
-    label(Метка7, QStringLiteral("Метка7"), QStringLiteral("Родители"), {4680, parents, 975, 255});
-    label(Метка14, QStringLiteral("Метка14"), QStringLiteral("Место работы"),
-          {8040, parents, 1335, 255});
-    label(Метка8, QStringLiteral("Метка8"), QStringLiteral("мать:"), {3000, mother, 615, 375});
-    label(labMOTHER, QStringLiteral("labMOTHER"), QStringLiteral("labMOTHER"),
-          {3840, mother, 2775, 375});
-    label(labMotherR, QStringLiteral("labMotherR"), QStringLiteral("labMotherR"),
-          {6840, mother, 3615, 375});
-    label(Метка9, QStringLiteral("Метка9"), QStringLiteral("отец:"), {3000, father, 615, 375});
-    label(labFather, QStringLiteral("labFather"), QStringLiteral("labFather"),
-          {3840, father, 2775, 375});
-    label(labFatherR, QStringLiteral("labFatherR"), QStringLiteral("labFatherR"),
-          {6840, father, 3615, 375});
+    Метка7 =
+        w.addLabel(QStringLiteral("Метка7"), QStringLiteral("Родители"), {4680, parents, 975, 255});
+    Метка14 = w.addLabel(QStringLiteral("Метка14"), QStringLiteral("Место работы"),
+                         {8040, parents, 1335, 255});
+    Метка8 =
+        w.addLabel(QStringLiteral("Метка8"), QStringLiteral("мать:"), {3000, mother, 615, 375});
+    labMOTHER = w.addLabel(QStringLiteral("labMOTHER"), QStringLiteral("labMOTHER"),
+                           {3840, mother, 2775, 375});
+    labMotherR = w.addLabel(QStringLiteral("labMotherR"), QStringLiteral("labMotherR"),
+                            {6840, mother, 3615, 375});
+    Метка9 =
+        w.addLabel(QStringLiteral("Метка9"), QStringLiteral("отец:"), {3000, father, 615, 375});
+    labFather = w.addLabel(QStringLiteral("labFather"), QStringLiteral("labFather"),
+                           {3840, father, 2775, 375});
+    labFatherR = w.addLabel(QStringLiteral("labFatherR"), QStringLiteral("labFatherR"),
+                            {6840, father, 3615, 375});
 }
 
 platform::xls::Application& frmNFO::startExcel(bool visible) {

@@ -36,8 +36,9 @@ void frmGroup::build(forms::Window& w) {
         lblLREF->setAutoSize(true);
         lblLREF->setVisible(false);
     } else {
-        Метка1 = w.add<forms::Label>(QStringLiteral("Метка1"), 1800, 0, 3255, 255);
-        Метка1->setCaption(QStringLiteral("Дата последнего обновления: 5.10.2003"));
+        Метка1 = w.addLabel(QStringLiteral("Метка1"),
+                            QStringLiteral("Дата последнего обновления: 5.10.2003"),
+                            {1800, 0, 3255, 255});
     }
     buildHeadings(w);
 
@@ -72,9 +73,7 @@ void frmGroup::buildHeadings(forms::Window& w) {
                                      : forms::sansSerif(13.5);
     for (const Heading& h : headings) {
         const forms::Place& at = current ? h.current : h.earlier;
-        auto* label =
-            w.add<forms::Label>(QString::fromUtf8(h.name), at.left, at.top, at.width, at.height);
-        label->setCaption(QString::fromUtf8(h.caption));
+        auto* label = w.addLabel(QString::fromUtf8(h.name), QString::fromUtf8(h.caption), at);
         label->setFont(font);
         *h.label = label;
     }

@@ -18,8 +18,8 @@ const forms::Font kLabelFont{QStringLiteral("Times New Roman"), 15.75};
 ctlZRT::ctlZRT(forms::Runtime& rt, QWidget* parent) : Widget(rt, parent), Container(rt, this) {
     setPlace({0, 0, 4245, 825});
     setFont(kOwnFont);
-    forms::Label* model = add<forms::Label>(QStringLiteral("lblOC"), -kCell, 0, kCell, kCell);
-    model->setCaption(QStringLiteral("5"));
+    forms::Label* model =
+        addLabel(QStringLiteral("lblOC"), QStringLiteral("5"), {-kCell, 0, kCell, kCell});
     model->setAlignment(forms::Alignment::Center);
     model->setTransparent(true);
     model->setFont(kLabelFont);

@@ -33,9 +33,7 @@ void frmALLstud::build(forms::Window& w) {
     // font: none for the window's own.
     const auto label = [&w](const char* name, const char* caption, const forms::Place& at,
                             const std::optional<forms::Font>& font) {
-        auto* control =
-            w.add<forms::Label>(QString::fromUtf8(name), at.left, at.top, at.width, at.height);
-        control->setCaption(QString::fromUtf8(caption));
+        auto* control = w.addLabel(QString::fromUtf8(name), QString::fromUtf8(caption), at);
         if (font) {
             control->setFont(*font);
         }

@@ -63,9 +63,9 @@ void frmOne::buildTable(forms::Window& w) {
     for (const Column& c : columns) {
         // The headers stand between the rules at 600 and 1080, over their lists.
         const bool twoLines = c.header == &averOcenka1;
-        auto* header = w.add<forms::Label>(QString::fromUtf8(c.headerName), c.at.left,
-                                           twoLines ? 600 : 720, c.at.width, twoLines ? 465 : 345);
-        header->setCaption(QString::fromUtf8(c.caption));
+        auto* header =
+            w.addLabel(QString::fromUtf8(c.headerName), QString::fromUtf8(c.caption),
+                       {c.at.left, twoLines ? 600 : 720, c.at.width, twoLines ? 465 : 345});
         if (c.font) {
             header->setFont(*c.font);
         }
@@ -95,14 +95,14 @@ void frmOne::buildGrid(forms::Window& w) {
 }
 
 void frmOne::buildOthers(forms::Window& w) {
-    Метка1 = w.add<forms::Label>(QStringLiteral("Метка1"), 720, 120, 2655, 375);
-    Метка1->setCaption(QStringLiteral("Данные о студенте:"));
+    Метка1 = w.addLabel(QStringLiteral("Метка1"), QStringLiteral("Данные о студенте:"),
+                        {720, 120, 2655, 375});
     Метка1->setFont(sansSerif(12, true));
     studNAME1 = w.add<forms::Label>(QStringLiteral("studNAME1"), 3480, 120, 9495, 375);
     studNAME1->setFont(sansSerif(12, true));
     ALL_propuski = w.add<forms::Label>(QStringLiteral("ALL_propuski"), 120, 7200, 2295, 375);
-    lbl21 = w.add<forms::Label>(QStringLiteral("lbl21"), 120, 7680, 3495, 375);
-    lbl21->setCaption(QStringLiteral("Процент пропущенных занятий:"));
+    lbl21 = w.addLabel(QStringLiteral("lbl21"), QStringLiteral("Процент пропущенных занятий:"),
+                       {120, 7680, 3495, 375});
 
     const bool current = program_.current();
     btnPREV = w.addButton(QStringLiteral("btnPREV"), QStringLiteral("Предыдущий студент"),

@@ -67,9 +67,7 @@ void frmPredm::buildHeadings(forms::Window& w) {
         {&averOcenka1, "averOcenka1", "средняя оценка", std::nullopt, {14040, 480, 735, 375}},
     };
     for (const auto& h : headings) {
-        auto* label = w.add<forms::Label>(QString::fromUtf8(h.name), h.place.left, h.place.top,
-                                          h.place.width, h.place.height);
-        label->setCaption(QString::fromUtf8(h.caption));
+        auto* label = w.addLabel(QString::fromUtf8(h.name), QString::fromUtf8(h.caption), h.place);
         if (h.font) {
             label->setFont(*h.font);
         }

@@ -17,13 +17,13 @@ void frmPrint::build(forms::Window& w) {
     w.setStartPosition(program_.current() ? forms::StartPosition::CenterScreen
                                           : forms::StartPosition::Default);
 
-    Метка1 = w.add<forms::Label>(QStringLiteral("Метка1"), 480, 360, 1815, 255);
-    Метка1->setCaption(QStringLiteral("что печатаем?"));
+    Метка1 = w.addLabel(QStringLiteral("Метка1"), QStringLiteral("что печатаем?"),
+                        {480, 360, 1815, 255});
     btnPrint1 = w.addButton(QStringLiteral("btnPrint1"),
                             QStringLiteral("Успеваемость студентов группы по предметам"),
                             {240, 840, 2295, 735}, [this] { btnPrint1_Click(); });
-    Метка2 = w.add<forms::Label>(QStringLiteral("Метка2"), 2760, 840, 1695, 255);
-    Метка2->setCaption(QStringLiteral("Выберите группу"));
+    Метка2 = w.addLabel(QStringLiteral("Метка2"), QStringLiteral("Выберите группу"),
+                        {2760, 840, 1695, 255});
     Метка2->setAlignment(forms::Alignment::Center);
     GroupLIST = w.add<forms::ComboBox>(QStringLiteral("GroupLIST"), 2760, 1200, 1815, 315);
     GroupLIST->setComboStyle(forms::ComboBox::Style::DropDownCombo);

@@ -25,10 +25,8 @@ void frmSTATIST::build(forms::Window& w) {
     // name: the current edition's; earlier: the earlier edition's default name.
     const auto label = [&w, current](const char* name, const char* earlier, const char* caption,
                                      const forms::Place& at) {
-        auto* control = w.add<forms::Label>(QString::fromUtf8(current ? name : earlier), at.left,
-                                            at.top, at.width, at.height);
-        control->setCaption(QString::fromUtf8(caption));
-        return control;
+        return w.addLabel(QString::fromUtf8(current ? name : earlier), QString::fromUtf8(caption),
+                          at);
     };
     const auto list = [&w, current](const char* name, const char* earlier, const forms::Place& at) {
         return w.add<forms::ListBox>(QString::fromUtf8(current ? name : earlier), at.left, at.top,

@@ -45,6 +45,12 @@ CommandButton* Container::addButton(const QString& name, const QString& caption,
     return button;
 }
 
+Label* Container::addLabel(const QString& name, const QString& caption, const Place& place) {
+    auto* label = add<Label>(name, place.left, place.top, place.width, place.height);
+    label->setCaption(caption);
+    return label;
+}
+
 Timer* Container::addTimer(const QString& name) {
     auto* timer = new Timer(rt_, host_);
     timer->setObjectName(name);

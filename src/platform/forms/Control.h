@@ -12,6 +12,7 @@
 namespace forms {
 
 class CommandButton;
+class Label;
 class Line;
 class Timer;
 
@@ -74,6 +75,8 @@ public:
     // A command button with its caption and its Click (none: pressing it does nothing).
     CommandButton* addButton(const QString& name, const QString& caption, const Place& place,
                              Handler click = {});
+    // A label with its caption.
+    Label* addLabel(const QString& name, const QString& caption, const Place& place);
     // A line from x1, y1 to x2, y2 in twips, one pixel wide until told otherwise.
     Line* addLine(const QString& name, int x1, int y1, int x2, int y2);
     Timer* addTimer(const QString& name);
